@@ -1,0 +1,64 @@
+#include "core/Jobs.h"
+
+#include <pthread.h>
+#include <sched.h>
+
+#include <exception>
+
+#include "platform/scene/ComponentRegistry.h"
+
+QUOR_COMPONENT(Jobs);
+
+Jobs::~Jobs() { Stop(); }
+
+void Jobs::AddJob(Job job) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(job));
+  }
+  wake_.notify_all();
+}
+
+void Jobs::OnBegin() {
+  SingletonComponent::OnBegin();
+  if (worker_.joinable()) return;
+  stop_ = false;
+  worker_ = std::thread([this] { Run(); });
+}
+
+void Jobs::OnTeardown() {
+  SingletonComponent::OnTeardown();
+  Stop();
+}
+
+void Jobs::Stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+void Jobs::Run() {
+  // The lowest priority there is: the frame must never wait for terrain or file reads.
+  sched_param param{};
+  pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+      if (stop_) return;
+      job = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    try {
+      job();
+    } catch (const std::exception& e) {
+      quor::Log::Exception(std::string("A background job failed: ") + e.what());
+    } catch (...) {
+      quor::Log::Exception("A background job failed");
+    }
+  }
+}

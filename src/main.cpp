@@ -1,0 +1,96 @@
+// The quor executable: the game in a window, or headless for tests and benchmarks.
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "platform/app/Application.h"
+#include "platform/app/Engine.h"
+#include "platform/app/Log.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/Content.h"
+#include "platform/storage/Files.h"
+
+namespace {
+
+struct Options {
+  bool headless = false;
+  long frames = -1;
+  std::string dataDir;
+};
+
+void Usage() {
+  std::cout << "Usage: quor [options]\n"
+               "  --headless        run without a window or sound\n"
+               "  --frames N        stop after N frames\n"
+               "  --data-dir DIR    keep the save and other files in DIR\n"
+               "  --version         print the version\n"
+               "  --help            print this text\n";
+}
+
+bool Parse(int argc, char** argv, Options& o, int& exitCode) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](const char* what) -> const char* {
+      if (i + 1 >= argc) {
+        std::cerr << "quor: " << a << " needs " << what << "\n";
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      Usage();
+      exitCode = 0;
+      return false;
+    } else if (a == "--version") {
+      std::cout << "quor " << quor::Application::Version() << "\n";
+      exitCode = 0;
+      return false;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--frames") {
+      const char* v = value("a number");
+      char* end = nullptr;
+      if (!v || (o.frames = std::strtol(v, &end, 10), *end != '\0') || o.frames < 0) {
+        std::cerr << "quor: --frames needs a number of frames\n";
+        exitCode = 2;
+        return false;
+      }
+    } else if (a == "--data-dir") {
+      const char* v = value("a folder");
+      if (!v) {
+        exitCode = 2;
+        return false;
+      }
+      o.dataDir = v;
+    } else {
+      std::cerr << "quor: unknown option " << a << "\n";
+      Usage();
+      exitCode = 2;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  int exitCode = 0;
+  if (!Parse(argc, argv, options, exitCode)) return exitCode;
+  if (!options.dataDir.empty()) quor::Paths::SetPersistentData(options.dataDir);
+  quor::Files::CreateDirectories(quor::Paths::PersistentData());
+
+  quor::EngineConfig config;
+  config.headless = options.headless;
+  config.virtualClock = options.headless;
+  quor::Engine engine(config);
+  quor::Log::Info(std::string("Quor ") + quor::Application::Version() + (options.headless ? " (headless)" : ""));
+
+  engine.Scenes().LoadAdditive("Splash");
+  for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+    engine.Frame();
+    if (engine.QuitRequested()) break;
+  }
+  return 0;
+}

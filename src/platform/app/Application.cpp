@@ -1,0 +1,71 @@
+#include "platform/app/Application.h"
+
+#include "platform/app/Engine.h"
+
+namespace quor {
+namespace {
+
+struct AppState {
+  int targetFrameRate = -1;
+  int antiAliasing = 0;
+  bool quit = false;
+  RuntimePlatform platform = RuntimePlatform::LinuxDesktop;
+  bool paused = false;
+  bool focused = true;
+};
+
+AppState& A() {
+  static AppState s;
+  return s;
+}
+
+struct ScreenState {
+  int width = 1280;
+  int height = 720;
+  float dpi = 96.0f;
+};
+
+ScreenState& S() {
+  static ScreenState s;
+  return s;
+}
+
+}  // namespace
+
+int Application::TargetFrameRate() { return A().targetFrameRate; }
+void Application::SetTargetFrameRate(int fps) { A().targetFrameRate = fps; }
+int Application::AntiAliasing() { return A().antiAliasing; }
+void Application::SetAntiAliasing(int samples) { A().antiAliasing = samples; }
+void Application::Quit() { A().quit = true; }
+bool Application::QuitRequested() { return A().quit; }
+bool Application::IsEditor() { return false; }
+RuntimePlatform Application::Platform() { return A().platform; }
+void Application::SetPlatform(RuntimePlatform platform) { A().platform = platform; }
+bool Application::IsPaused() { return A().paused; }
+bool Application::IsFocused() { return A().focused; }
+
+void Application::SetPaused(bool paused) {
+  if (A().paused == paused) return;
+  A().paused = paused;
+  if (Engine::Exists()) Engine::Current().NotifyPause(paused);
+}
+
+void Application::SetFocused(bool focused) {
+  if (A().focused == focused) return;
+  A().focused = focused;
+  if (Engine::Exists()) Engine::Current().NotifyFocus(focused);
+}
+
+std::string Application::Version() { return QUOR_VERSION; }
+
+void Application::Reset() {
+  A() = AppState{};
+  S() = ScreenState{};
+}
+
+int Screen::Width() { return S().width; }
+int Screen::Height() { return S().height; }
+float Screen::Dpi() { return S().dpi; }
+void Screen::Set(int width, int height, float dpi) { S() = ScreenState{width, height, dpi}; }
+
+}  // namespace quor

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+namespace quor {
+
+enum class RuntimePlatform { LinuxDesktop, Android, AndroidTV, IPhone, AppleTV };
+
+// The running application: frame rate, antialiasing, quitting, and what it runs on.
+class Application {
+ public:
+  static int TargetFrameRate();
+  static void SetTargetFrameRate(int framesPerSecond);
+  // Samples of multisample antialiasing the renderer is asked for (0 or 1: none).
+  static int AntiAliasing();
+  static void SetAntiAliasing(int samples);
+  static void Quit();
+  static bool QuitRequested();
+  static bool IsEditor();
+  static RuntimePlatform Platform();
+  // Tests pretend to run elsewhere (a TV box) with this.
+  static void SetPlatform(RuntimePlatform platform);
+  static bool IsPaused();
+  static bool IsFocused();
+  static void SetPaused(bool paused);
+  static void SetFocused(bool focused);
+  static std::string Version();
+  static void Reset();
+};
+
+// The screen in pixels and its density.
+class Screen {
+ public:
+  static int Width();
+  static int Height();
+  static float Dpi();
+  static void Set(int width, int height, float dpi);
+};
+
+}  // namespace quor

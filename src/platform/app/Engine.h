@@ -1,0 +1,142 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/routine/RoutineScheduler.h"
+
+namespace quor {
+
+class Component;
+class Object;
+class SceneManager;
+class Templates;
+
+struct EngineConfig {
+  // No window, no sound device: the null backends.
+  bool headless = true;
+  // Every frame lasts exactly 1/60 s of unscaled time (headless runs and tests).
+  bool virtualClock = true;
+  // Render offscreen with a real GL context (screenshots); only when not headless.
+  bool offscreen = false;
+  int width = 1280;
+  int height = 720;
+  std::string title = "Quor";
+};
+
+// A facility that takes part in the frame: input, physics, rendering, sound.
+class EngineModule {
+ public:
+  virtual ~EngineModule() = default;
+  // Input poll, first thing in a frame.
+  virtual void BeginFrame() {}
+  // After every component's OnPhysicsStep: advance the world and report its contacts.
+  virtual void PhysicsStep(float /*step*/) {}
+  // After every component's OnLateFrame.
+  virtual void LateFrame() {}
+  virtual void Render() {}
+  // Last thing in a frame, after destroys.
+  virtual void EndFrame() {}
+};
+
+using ModuleFactory = std::function<std::unique_ptr<EngineModule>(const EngineConfig&)>;
+
+// Registers a facility made for every engine, in order of `order`.
+bool RegisterEngineModule(int order, std::type_index type, ModuleFactory factory);
+
+// The frame loop and the owner of the scene graph. One exists at a time.
+class Engine {
+ public:
+  explicit Engine(EngineConfig config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool Exists();
+
+  // One frame, in the order: input, queued callbacks, scene loads, physics steps,
+  // OnFrame, routines, OnLateFrame, render, end-of-frame routines, destroys and unloads.
+  void Frame();
+  void RunFrames(int count);
+  // The real clock's frame time is measured between frames; the virtual clock's is 1/60 s.
+  bool QuitRequested() const { return quit_; }
+  void RequestQuit() { quit_ = true; }
+
+  const EngineConfig& Config() const { return config_; }
+  SceneManager& Scenes() { return *scenes_; }
+  Templates& GetTemplates() { return *templates_; }
+  RoutineScheduler& Routines() { return routines_; }
+
+  template <class M>
+  M* Module() const {
+    for (auto& m : modules_) {
+      if (m.type == std::type_index(typeid(M))) return static_cast<M*>(m.module.get());
+    }
+    return nullptr;
+  }
+
+  // Calls fn on every component taking part, in run order. Used for application
+  // pause and focus, and by facilities that dispatch their own hooks.
+  void ForEachComponent(const std::function<void(Component&)>& fn);
+  // Runs a hook, logging an error it raises instead of letting it end the frame.
+  template <class F>
+  static void Guard(const char* what, Component& c, F&& fn) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      ReportHookError(what, c, e.what());
+    } catch (...) {
+      ReportHookError(what, c, "unknown error");
+    }
+  }
+  static void ReportHookError(const char* what, Component& c, const char* error);
+
+  void NotifyPause(bool paused);
+  void NotifyFocus(bool focused);
+
+  // Scene graph bookkeeping.
+  void Register(Component& c);
+  void Unregister(Component& c);
+  void QueueDestroy(Object& o);
+  void QueueDestroy(Component& c);
+  void ProcessDestroys();
+  void DestroyNow(std::unique_ptr<Object> object);
+
+ private:
+  struct ModuleEntry {
+    std::type_index type;
+    std::unique_ptr<EngineModule> module;
+  };
+  enum class Hook { PhysicsStep, Frame, LateFrame };
+
+  void RunBegins();
+  void RunHook(Hook hook);
+  void MergePending();
+  void TeardownComponent(Component& c);
+
+  EngineConfig config_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::unique_ptr<Templates> templates_;
+  RoutineScheduler routines_;
+  std::vector<ModuleEntry> modules_;
+
+  std::vector<Component*> components_;  // woken, in run order
+  std::vector<Component*> pending_;     // woken while components_ is walked
+  std::vector<Component*> toBegin_;
+  std::vector<Component*>* beginning_ = nullptr;  // the list RunBegins is walking
+  int walking_ = 0;
+  bool compact_ = false;
+  uint64_t nextWake_ = 1;
+
+  std::vector<Object*> destroyObjects_;
+  std::vector<Component*> destroyComponents_;
+  double lastFrameClock_ = -1.0;
+  bool quit_ = false;
+};
+
+}  // namespace quor

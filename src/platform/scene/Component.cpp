@@ -1,0 +1,55 @@
+#include "platform/scene/Component.h"
+
+#include "platform/app/Engine.h"
+#include "platform/app/Log.h"
+#include "platform/routine/Routine.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Object.h"
+
+namespace quor {
+
+bool RoutineHandle::IsRunning() const {
+  return id != 0 && Engine::Exists() && Engine::Current().Routines().IsRunning(id);
+}
+
+Component::~Component() {
+  if (woken_ && Engine::Exists()) Engine::Current().Unregister(*this);
+}
+
+Transform& Component::GetTransform() const { return object_->GetTransform(); }
+const std::string& Component::Name() const { return object_->Name(); }
+std::string Component::TypeName() const { return ComponentRegistry::NameOf(typeid(*this)); }
+
+bool Component::IsActiveAndEnabled() const {
+  return enabled_ && IsAlive() && object_ && object_->ActiveInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!woken_ || !IsAlive() || !object_->ActiveInHierarchy()) return;
+  if (enabled && !enableCalled_) {
+    enableCalled_ = true;
+    Engine::Guard("OnEnable", *this, [this] { OnEnable(); });
+  } else if (!enabled && enableCalled_) {
+    enableCalled_ = false;
+    Engine::Guard("OnDisable", *this, [this] { OnDisable(); });
+  }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  if (!IsAlive() || !object_ || !object_->ActiveInHierarchy()) {
+    Log::Error("Routine could not be started on " + (object_ ? object_->Name() : std::string("?")) +
+               ": the object is inactive");
+    return {};
+  }
+  return {Engine::Current().Routines().Start(this, std::move(routine))};
+}
+
+void Component::StopRoutine(RoutineHandle handle) {
+  if (handle.id != 0) Engine::Current().Routines().Stop(handle.id);
+}
+
+void Component::StopAllRoutines() { Engine::Current().Routines().StopOwnedBy(this); }
+
+}  // namespace quor

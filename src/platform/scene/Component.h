@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/scene/Ref.h"
+
+namespace quor {
+
+class Object;
+class Transform;
+class FieldVisitor;
+class Routine;
+class Collider;
+struct Contact;
+
+// Identifies a running routine so its starter can stop it.
+struct RoutineHandle {
+  uint64_t id = 0;
+  bool IsRunning() const;
+  explicit operator bool() const { return IsRunning(); }
+};
+
+// A piece of behaviour on an object. Every hook is empty; an overriding hook calls the
+// base hook first. Hooks run on the main thread only.
+class Component : public Living {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  Object& GetObject() const { return *object_; }
+  Transform& GetTransform() const;
+  const std::string& Name() const;
+  // The registered type name ("Lander", "Achievements.AchievementManager").
+  std::string TypeName() const;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled, alive, and its object active in a loaded scene.
+  bool IsActiveAndEnabled() const;
+
+  // Lifecycle. OnWake once when the object first becomes active in a loaded scene;
+  // OnEnable/OnDisable each time it starts or stops taking part; OnBegin once before the
+  // first OnFrame or OnPhysicsStep; OnTeardown once when it is destroyed after waking.
+  virtual void OnWake() {}
+  virtual void OnEnable() {}
+  virtual void OnBegin() {}
+  virtual void OnFrame() {}
+  virtual void OnLateFrame() {}
+  virtual void OnPhysicsStep() {}
+  virtual void OnDisable() {}
+  virtual void OnTeardown() {}
+
+  // Contacts of this object's rigid body, and colliders entering or staying in its triggers.
+  virtual void OnContactBegin(const Contact&) {}
+  virtual void OnContactStay(const Contact&) {}
+  virtual void OnContactEnd(const Contact&) {}
+  virtual void OnOverlapBegin(Collider&) {}
+  virtual void OnOverlapStay(Collider&) {}
+
+  virtual void OnApplicationPause(bool /*paused*/) {}
+  virtual void OnApplicationFocus(bool /*focused*/) {}
+
+  // The tunables, by name: read from scene data, copied by clones, shown by the console.
+  virtual void Fields(FieldVisitor&) {}
+
+  // Run order among components of different types: lower first, then in wake order.
+  virtual int Order() const { return 0; }
+
+  // Starts a routine hosted by this component: it runs at once up to its first wait and
+  // stops when the component is destroyed or its object deactivated.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  template <class T>
+  T* GetComponent() const;
+
+  bool Woken() const { return woken_; }
+  bool Began() const { return began_; }
+  uint64_t WakeSequence() const { return wakeSequence_; }
+
+ private:
+  friend class Object;
+  friend class Engine;
+  friend struct ObjectAccess;
+
+  Object* object_ = nullptr;
+  bool enabled_ = true;
+  bool woken_ = false;
+  bool began_ = false;
+  bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  bool tornDown_ = false;
+  bool registered_ = false;
+  uint64_t wakeSequence_ = 0;
+};
+
+}  // namespace quor

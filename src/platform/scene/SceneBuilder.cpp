@@ -1,0 +1,168 @@
+#include "platform/scene/SceneBuilder.h"
+
+#include <set>
+
+#include "platform/app/Engine.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Templates.h"
+
+namespace quor {
+namespace {
+
+const std::set<std::string>& ObjectKeys() {
+  static const std::set<std::string> keys{"name", "active", "tag", "layer", "position", "rotation",
+                                          "scale", "components", "children", "template"};
+  return keys;
+}
+
+}  // namespace
+
+void SceneBuilder::Fail(const std::string& where, const std::string& what) const {
+  throw DataError(file_ + ": " + where + ": " + what);
+}
+
+std::vector<std::unique_ptr<Object>> SceneBuilder::BuildScene(const Json& doc) {
+  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+    throw DataError(file_ + ": expected {\"objects\": [...]}");
+  }
+  std::vector<std::unique_ptr<Object>> roots;
+  for (const auto& entry : doc["objects"]) roots.push_back(Build(entry, ""));
+  std::vector<Object*> raw;
+  for (auto& r : roots) raw.push_back(r.get());
+  Resolve(raw);
+  return roots;
+}
+
+std::unique_ptr<Object> SceneBuilder::BuildTemplate(const Json& doc) {
+  auto root = Build(doc, "");
+  Resolve({root.get()});
+  return root;
+}
+
+std::unique_ptr<Object> SceneBuilder::Build(const Json& entry, const std::string& parentPath) {
+  if (!entry.is_object()) Fail(parentPath.empty() ? "objects" : "object '" + parentPath + "'", "expected an object entry");
+  const std::string name = entry.contains("name") && entry["name"].is_string() ? entry["name"].get<std::string>()
+                           : entry.contains("template") && entry["template"].is_string()
+                               ? entry["template"].get<std::string>()
+                               : std::string("Object");
+  const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+  const std::string where = "object '" + path + "'";
+  for (auto it = entry.begin(); it != entry.end(); ++it) {
+    if (!ObjectKeys().count(it.key())) Fail(where, "unknown member '" + it.key() + "'");
+  }
+
+  std::unique_ptr<Object> object;
+  if (entry.contains("template")) {
+    if (!entry["template"].is_string()) Fail(where, "'template' must be a template name");
+    std::string error;
+    Object* proto = Engine::Current().GetTemplates().Get(entry["template"].get<std::string>(), error);
+    if (!proto) Fail(where, error);
+    object = ObjectAccess::Clone(*proto);
+    object->SetName(name);
+  } else {
+    object = ObjectAccess::MakeDetached(name);
+  }
+  ApplyHeader(*object, entry, path);
+  if (entry.contains("components")) ApplyComponents(*object, entry["components"], path, entry.contains("template"));
+  if (entry.contains("children")) {
+    if (!entry["children"].is_array()) Fail(where, "'children' must be an array");
+    for (const auto& child : entry["children"]) ObjectAccess::Adopt(*object, Build(child, path));
+  }
+  return object;
+}
+
+void SceneBuilder::ApplyHeader(Object& object, const Json& entry, const std::string& path) {
+  FieldReadContext ctx{file_ + ": object '" + path + "'", nullptr};
+  Transform& t = object.GetTransform();
+  if (entry.contains("active")) {
+    bool active = true;
+    ctx.where = file_ + ": object '" + path + "': active";
+    FieldTraits<bool>::Read(entry["active"], &active, ctx);
+    ObjectAccess::SetActiveSelf(object, active);
+  }
+  if (entry.contains("tag")) {
+    if (!entry["tag"].is_string()) Fail("object '" + path + "'", "'tag' must be a text");
+    object.SetTag(entry["tag"].get<std::string>());
+  }
+  if (entry.contains("layer")) {
+    const Json& layer = entry["layer"];
+    int index = -1;
+    if (layer.is_string()) index = Layers::NameToLayer(layer.get<std::string>());
+    else if (layer.is_number_integer()) index = layer.get<int>();
+    if (index < 0 || index >= Layers::Count) Fail("object '" + path + "'", "unknown layer " + layer.dump());
+    object.SetLayer(index);
+  }
+  if (entry.contains("position")) {
+    ctx.where = file_ + ": object '" + path + "': position";
+    t.SetLocalPosition(ReadVector<3>(entry["position"], ctx));
+  }
+  if (entry.contains("rotation")) {
+    ctx.where = file_ + ": object '" + path + "': rotation";
+    t.SetLocalRotation(ReadRotation(entry["rotation"], ctx));
+  }
+  if (entry.contains("scale")) {
+    ctx.where = file_ + ": object '" + path + "': scale";
+    const Json& s = entry["scale"];
+    t.SetLocalScale(s.is_number() ? glm::vec3(s.get<float>()) : ReadVector<3>(s, ctx));
+  }
+}
+
+void SceneBuilder::ApplyComponents(Object& object, const Json& list, const std::string& path, bool mayReuse) {
+  if (!list.is_array()) Fail("object '" + path + "'", "'components' must be an array");
+  for (const auto& entry : list) {
+    if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+      Fail("object '" + path + "'", "each component needs a \"type\"");
+    }
+    const std::string type = entry["type"].get<std::string>();
+    Component* target = nullptr;
+    if (mayReuse) {
+      // On a template copy, a listed type that the template has changes that component.
+      for (auto& c : object.Components()) {
+        if (c->TypeName() == type) {
+          target = c.get();
+          break;
+        }
+      }
+    }
+    if (!target) {
+      auto made = ComponentRegistry::Create(type);
+      if (!made) Fail("object '" + path + "'", "unknown component type '" + type + "'");
+      target = ObjectAccess::AttachUnwoken(object, std::move(made));
+    }
+    Json fields = entry;
+    fields.erase("type");
+    if (fields.contains("enabled")) {
+      if (!fields["enabled"].is_boolean()) Fail("object '" + path + "': component '" + type + "'", "'enabled' must be true or false");
+      ObjectAccess::SetEnabled(*target, fields["enabled"].get<bool>());
+      fields.erase("enabled");
+    }
+    FieldReadContext ctx{file_ + ": object '" + path + "': component '" + type + "'", &refs_};
+    ReadFields(fields, [target](FieldVisitor& v) { target->Fields(v); }, ctx);
+  }
+}
+
+void SceneBuilder::Resolve(const std::vector<Object*>& roots) {
+  for (auto& ref : refs_) {
+    const size_t slash = ref.path.find('/');
+    const std::string rootName = ref.path.substr(0, slash);
+    Object* target = nullptr;
+    for (Object* root : roots) {
+      if (root->Name() == rootName) {
+        target = root;
+        break;
+      }
+    }
+    if (target && slash != std::string::npos) {
+      Transform* t = target->GetTransform().Find(ref.path.substr(slash + 1));
+      target = t ? &t->GetObject() : nullptr;
+    }
+    if (!target) throw DataError(ref.where + ": no object at path '" + ref.path + "'");
+    const std::string error = ref.assign(target);
+    if (!error.empty()) throw DataError(ref.where + ": '" + ref.path + "': " + error);
+  }
+  refs_.clear();
+}
+
+}  // namespace quor

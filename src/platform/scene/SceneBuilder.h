@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Fields.h"
+
+namespace quor {
+
+class Object;
+
+// Builds object trees from scene and template data. Nothing it builds wakes: the caller
+// places the trees once everything, references included, is in order. Errors raise a
+// DataError that names the file, the object path and the field.
+//
+// An object entry: {"name", "active", "tag", "layer", "position", "rotation" (Euler
+// degrees), "scale", "components": [{"type": name, field: value, ...}], "children": [...]}
+// or {"template": name, ...} for a copy of a template with those members changed.
+class SceneBuilder {
+ public:
+  explicit SceneBuilder(std::string file) : file_(std::move(file)) {}
+
+  // A scene document: {"objects": [entries]}.
+  std::vector<std::unique_ptr<Object>> BuildScene(const Json& doc);
+  // A template document: one entry.
+  std::unique_ptr<Object> BuildTemplate(const Json& doc);
+
+ private:
+  std::unique_ptr<Object> Build(const Json& entry, const std::string& path);
+  void ApplyComponents(Object& object, const Json& list, const std::string& path, bool mayReuse);
+  void ApplyHeader(Object& object, const Json& entry, const std::string& path);
+  void Resolve(const std::vector<Object*>& roots);
+  [[noreturn]] void Fail(const std::string& where, const std::string& what) const;
+
+  std::string file_;
+  std::vector<PendingReference> refs_;
+};
+
+}  // namespace quor

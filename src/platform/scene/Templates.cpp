@@ -1,0 +1,54 @@
+#include "platform/scene/Templates.h"
+
+#include "platform/app/Log.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/SceneBuilder.h"
+#include "platform/storage/Content.h"
+
+namespace quor {
+
+Templates::Templates() = default;
+Templates::~Templates() = default;
+
+Object* Templates::Get(const std::string& name, std::string& error) {
+  if (auto it = loaded_.find(name); it != loaded_.end()) return it->second.get();
+  const std::string file = "templates/" + name + ".json";
+  if (loading_.count(name)) {
+    error = file + ": the template refers to itself";
+    return nullptr;
+  }
+  auto text = Content::Read(file);
+  if (!text) {
+    error = "No template named '" + name + "' (" + file + ")";
+    return nullptr;
+  }
+  Json doc = Json::parse(*text, nullptr, false);
+  if (doc.is_discarded()) {
+    error = file + ": not valid JSON";
+    return nullptr;
+  }
+  loading_.insert(name);
+  try {
+    SceneBuilder builder(file);
+    auto proto = builder.BuildTemplate(doc);
+    loading_.erase(name);
+    Object* raw = proto.get();
+    loaded_[name] = std::move(proto);
+    return raw;
+  } catch (const std::exception& e) {
+    loading_.erase(name);
+    error = e.what();
+    return nullptr;
+  }
+}
+
+Object* Templates::Get(const std::string& name) {
+  std::string error;
+  Object* proto = Get(name, error);
+  if (!proto) Log::Error(error);
+  return proto;
+}
+
+void Templates::Clear() { loaded_.clear(); }
+
+}  // namespace quor

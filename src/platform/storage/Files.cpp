@@ -1,0 +1,147 @@
+#include "platform/storage/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/app/Log.h"
+
+namespace quor {
+namespace {
+
+bool failBeforeRename = false;
+
+bool WriteAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool SyncDirectory(const std::string& dir) {
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+bool WriteAtomicRaw(const std::string& path, const char* data, size_t size, unsigned mode) {
+  const std::string dir = Files::Parent(path);
+  if (!dir.empty()) Files::CreateDirectories(dir);
+  const std::string temp = path + ".tmp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  if (fd < 0) {
+    Log::Error("Cannot write " + temp + ": " + std::strerror(errno));
+    return false;
+  }
+  ::fchmod(fd, mode);  // the umask must not widen or narrow what we ask for
+  const bool written = WriteAll(fd, data, size) && ::fsync(fd) == 0;
+  ::close(fd);
+  if (!written) {
+    Log::Error("Cannot write " + temp + ": " + std::strerror(errno));
+    ::unlink(temp.c_str());
+    return false;
+  }
+  if (failBeforeRename) return false;
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    Log::Error("Cannot replace " + path + ": " + std::strerror(errno));
+    ::unlink(temp.c_str());
+    return false;
+  }
+  SyncDirectory(dir);
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> Files::ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+std::optional<std::vector<uint8_t>> Files::ReadBytes(const std::string& path) {
+  auto text = ReadText(path);
+  if (!text) return std::nullopt;
+  return std::vector<uint8_t>(text->begin(), text->end());
+}
+
+bool Files::WriteAtomic(const std::string& path, const std::string& data, unsigned mode) {
+  return WriteAtomicRaw(path, data.data(), data.size(), mode);
+}
+
+bool Files::WriteAtomic(const std::string& path, const std::vector<uint8_t>& data, unsigned mode) {
+  return WriteAtomicRaw(path, reinterpret_cast<const char*>(data.data()), data.size(), mode);
+}
+
+bool Files::Exists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(path, ec);
+}
+
+bool Files::Delete(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::remove(path, ec);
+}
+
+bool Files::Rename(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  std::filesystem::rename(from, to, ec);
+  return !ec;
+}
+
+bool Files::CreateDirectories(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  return !ec;
+}
+
+std::vector<std::string> Files::List(const std::string& directory) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (auto& entry : std::filesystem::directory_iterator(directory, ec)) out.push_back(entry.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string Files::Parent(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
+
+void Files::SetFailBeforeRenameForTesting(bool fail) { failBeforeRename = fail; }
+
+namespace {
+
+std::string& PersistentPath() {
+  static std::string path = [] {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && xdg[0] == '/') {
+      return std::string(xdg) + "/quor";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/quor";
+    Log::Warning("Neither XDG_DATA_HOME nor HOME is set; keeping the save under the temporary folder");
+    return (std::filesystem::temp_directory_path() / "quor").string();
+  }();
+  return path;
+}
+
+}  // namespace
+
+const std::string& Paths::PersistentData() { return PersistentPath(); }
+void Paths::SetPersistentData(std::string path) { PersistentPath() = std::move(path); }
+
+}  // namespace quor

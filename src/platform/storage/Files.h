@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quor {
+
+// Whole-file reads and writes. Writes are atomic: a temporary file is written, flushed to
+// disk and renamed over the old one, so a crash leaves either the old or the new file.
+class Files {
+ public:
+  static std::optional<std::string> ReadText(const std::string& path);
+  static std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path);
+  static bool WriteAtomic(const std::string& path, const std::string& data, unsigned mode = 0644);
+  static bool WriteAtomic(const std::string& path, const std::vector<uint8_t>& data, unsigned mode = 0644);
+  static bool Exists(const std::string& path);
+  static bool Delete(const std::string& path);
+  static bool Rename(const std::string& from, const std::string& to);
+  static bool CreateDirectories(const std::string& path);
+  static std::vector<std::string> List(const std::string& directory);
+  static std::string Parent(const std::string& path);
+
+  // Lets tests stop a write just before its rename, as a crash would.
+  static void SetFailBeforeRenameForTesting(bool fail);
+};
+
+// Where the game keeps what it writes: $XDG_DATA_HOME/quor, else ~/.local/share/quor,
+// else a folder under the temporary directory; or what --data-dir says.
+class Paths {
+ public:
+  static const std::string& PersistentData();
+  static void SetPersistentData(std::string path);
+};
+
+}  // namespace quor

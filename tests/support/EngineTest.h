@@ -1,0 +1,67 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/app/Engine.h"
+#include "platform/app/Time.h"
+#include "platform/scene/Templates.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/Content.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/Preferences.h"
+#include "platform/storage/Resources.h"
+#include "support/LogCapture.h"
+
+namespace quor::testing {
+
+// A fresh headless engine with a virtual clock, an empty data folder of its own and
+// no content overlays; tests lay scenes and templates over the content with Overlay.
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dataDir_ = std::filesystem::temp_directory_path() /
+               ("quor-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+    std::filesystem::remove_all(dataDir_);
+    std::filesystem::create_directories(dataDir_);
+    Paths::SetPersistentData(dataDir_.string());
+    Preferences::Forget();
+    Content::ClearOverlays();
+    Resources::Unload();
+    engine_ = std::make_unique<Engine>(EngineConfig{});
+  }
+
+  void TearDown() override {
+    engine_.reset();
+    Content::ClearOverlays();
+    Resources::Unload();
+    Preferences::Forget();
+    std::filesystem::remove_all(dataDir_);
+  }
+
+  Engine& engine() { return *engine_; }
+  void Frames(int n) { engine_->RunFrames(n); }
+  void Overlay(const std::string& path, const std::string& text) { Content::SetOverlay(path, text); }
+  void Scene(const std::string& name, const std::string& json) { Overlay("scenes/" + name + ".json", json); }
+  void Template(const std::string& name, const std::string& json) { Overlay("templates/" + name + ".json", json); }
+  std::string DataDir() const { return dataDir_.string(); }
+  // Rebuilds the engine (a restart of the game with the same data folder).
+  void Restart() {
+    engine_.reset();
+    Preferences::Forget();
+    engine_ = std::make_unique<Engine>(EngineConfig{});
+  }
+
+  LogCapture log;
+
+ private:
+  std::filesystem::path dataDir_;
+  std::unique_ptr<Engine> engine_;
+  inline static int counter_ = 0;
+};
+
+}  // namespace quor::testing
