@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/routine/RoutineScheduler.h"
+#include "platform/scene/ComponentRegistry.h"
 
 namespace quor {
 
@@ -45,8 +46,14 @@ class EngineModule {
 
 using ModuleFactory = std::function<std::unique_ptr<EngineModule>(const EngineConfig&)>;
 
-// Registers a facility made for every engine, in order of `order`.
+// Registers a facility made for every engine, in order of `order` (lower first; its
+// hooks run in that order, and it is destroyed in the reverse order). By convention:
+// window 0, input 10, physics 20, audio 30, rendering 40.
 bool RegisterEngineModule(int order, std::type_index type, ModuleFactory factory);
+
+#define QUOR_ENGINE_MODULE(Type, order, factory)                                                     \
+  static const bool QUOR_CONCAT(quorModule_, __LINE__) =                                              \
+      ::quor::RegisterEngineModule(order, std::type_index(typeid(Type)), factory)
 
 // The frame loop and the owner of the scene graph. One exists at a time.
 class Engine {

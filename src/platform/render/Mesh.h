@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/math/Bounds.h"
+
+namespace quor {
+
+// Triangle mesh data on the CPU side. Renderers and mesh colliders keep their own copies
+// (GPU buffers, collision shapes) and rebuild them when Version changes, so code that
+// writes the arrays (terrain) calls MarkChanged once it is done.
+class Mesh {
+ public:
+  std::string Name;
+  std::vector<glm::vec3> Vertices;
+  std::vector<glm::vec3> Normals;   // empty or one per vertex
+  std::vector<glm::vec4> Colors;    // empty or one per vertex
+  std::vector<glm::vec2> Uvs;       // empty or one per vertex
+  std::vector<uint32_t> Indices;    // three per triangle
+
+  void Clear();
+  // Smooth normals from the triangles.
+  void RecalculateNormals();
+  void RecalculateBounds();
+  const Bounds& GetBounds() const { return bounds_; }
+  void SetBounds(const Bounds& b) { bounds_ = b; }
+  size_t TriangleCount() const { return Indices.size() / 3; }
+
+  void MarkChanged() { ++version_; }
+  uint64_t Version() const { return version_; }
+
+ private:
+  Bounds bounds_;
+  uint64_t version_ = 1;
+};
+
+}  // namespace quor
