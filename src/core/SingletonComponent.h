@@ -30,13 +30,14 @@ class SingletonComponent : public quor::Component {
       quor::Log::Error("There are two instances of " + quor::FullTypeName<T>() + "!");
     }
     // A second instance takes the place of the first.
+    self_ = static_cast<T*>(this);
     slot_.Reset(static_cast<T*>(this));
   }
 
  protected:
   ~SingletonComponent() override {
     // Leaves the slot alone when another instance has taken it.
-    if (slot_.Identity() == static_cast<const void*>(static_cast<T*>(this))) slot_.Reset();
+    if (self_ && slot_.Identity() == self_) slot_.Reset();
   }
 
  private:
@@ -48,4 +49,5 @@ class SingletonComponent : public quor::Component {
   }
 
   inline static quor::Ref<T> slot_;
+  const void* self_ = nullptr;  // this as a T, kept because the destructor may not cast
 };

@@ -86,10 +86,10 @@ void Engine::RunFrames(int count) {
 }
 
 void Engine::Frame() {
-  float delta = 1.0f / 60.0f;
+  double delta = 1.0 / 60.0;
   if (!config_.virtualClock) {
     const double now = Time::RealtimeSinceStartup();
-    if (lastFrameClock_ >= 0.0) delta = static_cast<float>(now - lastFrameClock_);
+    if (lastFrameClock_ >= 0.0) delta = now - lastFrameClock_;
     lastFrameClock_ = now;
   }
   Time::BeginFrame(delta);

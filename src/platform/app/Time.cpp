@@ -47,14 +47,15 @@ bool Time::InPhysicsStep() { return S().inPhysics; }
 
 void Time::Reset() { S() = TimeState{}; }
 
-void Time::BeginFrame(float unscaledDelta) {
+void Time::BeginFrame(double unscaledDelta) {
   TimeState& s = S();
   ++s.frame;
-  s.unscaledDelta = unscaledDelta;
-  s.delta = std::min(unscaledDelta, MaximumDeltaTime) * s.scale;
+  s.unscaledDelta = static_cast<float>(unscaledDelta);
+  const double scaled = std::min(unscaledDelta, static_cast<double>(MaximumDeltaTime)) * s.scale;
+  s.delta = static_cast<float>(scaled);
   s.unscaledElapsed += unscaledDelta;
-  s.elapsed += s.delta;
-  s.accumulator += s.delta;
+  s.elapsed += scaled;
+  s.accumulator += scaled;
 }
 
 bool Time::TakePhysicsStep() {

@@ -31,7 +31,7 @@ class Time {
 
   // Driven by the engine.
   static void Reset();
-  static void BeginFrame(float unscaledDelta);
+  static void BeginFrame(double unscaledDelta);
   static void BeginPhysicsStep();
   static void EndPhysicsStep();
   // Takes one physics step's worth of this frame's scaled time, if there is that much left.

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "core/Jobs.h"
+#include "support/EngineTest.h"
+
+namespace quor::testing::jobs {
+
+using namespace std::chrono_literals;
+
+bool WaitFor(const std::function<bool()>& done) {
+  for (int i = 0; i < 2000 && !done(); ++i) std::this_thread::sleep_for(1ms);
+  return done();
+}
+
+class JobsTest : public EngineTest {
+ protected:
+  Jobs* Make() { return Object::Create("Jobs")->AddComponent<Jobs>(); }
+};
+
+TEST_F(JobsTest, JobsRunInOrderOneAtATimeAndThoseAddedBeforeTheStartWait) {
+  Jobs* jobs = Make();
+  std::mutex m;
+  std::vector<int> order;
+  std::atomic<int> running{0};
+  std::atomic<int> overlaps{0};
+  auto job = [&](int n) {
+    return [&, n] {
+      if (running.fetch_add(1) != 0) ++overlaps;
+      std::this_thread::sleep_for(2ms);
+      {
+        std::lock_guard lock(m);
+        order.push_back(n);
+      }
+      running.fetch_sub(1);
+    };
+  };
+  jobs->AddJob(job(1));
+  jobs->AddJob(job(2));
+  std::this_thread::sleep_for(10ms);
+  {
+    std::lock_guard lock(m);
+    EXPECT_TRUE(order.empty()) << "nothing runs before the worker starts";
+  }
+  Frames(1);
+  jobs->AddJob(job(3));
+  ASSERT_TRUE(WaitFor([&] {
+    std::lock_guard lock(m);
+    return order.size() == 3;
+  }));
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(overlaps, 0);
+}
+
+TEST_F(JobsTest, AThrowingJobIsLoggedAndTheWorkerGoesOn) {
+  Jobs* jobs = Make();
+  Frames(1);
+  std::atomic<bool> after{false};
+  jobs->AddJob([] { throw std::runtime_error("chunk failed"); });
+  jobs->AddJob([&] { after = true; });
+  ASSERT_TRUE(WaitFor([&] { return after.load(); }));
+  EXPECT_TRUE(log.Contains("chunk failed"));
+}
+
+TEST_F(JobsTest, UnloadingItsSceneWaitsForTheRunningJobAndStopsTheWorker) {
+  Scene("WithJobs", R"({"objects": [{"name": "J", "components": [{"type": "Jobs"}]}]})");
+  SceneManager::Get().LoadAdditive("WithJobs");
+  Frames(2);
+  ASSERT_TRUE(Jobs::HasInstance());
+  std::atomic<bool> started{false}, finished{false}, later{false};
+  Jobs::Instance().AddJob([&] {
+    started = true;
+    std::this_thread::sleep_for(30ms);
+    finished = true;
+  });
+  Jobs::Instance().AddJob([&] { later = true; });
+  ASSERT_TRUE(WaitFor([&] { return started.load(); }));
+  SceneManager::Get().Unload("WithJobs");
+  Frames(1);
+  EXPECT_TRUE(finished) << "the running job ended before the worker was joined";
+  EXPECT_FALSE(Jobs::HasInstance());
+  std::this_thread::sleep_for(10ms);
+  EXPECT_FALSE(later) << "queued jobs do not run after the teardown";
+}
+
+}  // namespace quor::testing::jobs

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "platform/app/Application.h"
+#include "platform/app/Time.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "support/EngineTest.h"
+
+namespace quor::testing::timing {
+
+class StepCounter : public Component {
+ public:
+  int steps = 0;
+  int frames = 0;
+  void OnPhysicsStep() override { ++steps; }
+  void OnFrame() override { ++frames; }
+};
+
+class TimeTest : public EngineTest {
+ protected:
+  StepCounter* counter = nullptr;
+  void SetUp() override {
+    EngineTest::SetUp();
+    counter = Object::Create("C")->AddComponent<StepCounter>();
+  }
+};
+
+TEST_F(TimeTest, PhysicsStepsFollowScaledTimeAndNeverHangAFrame) {
+  struct Case {
+    float step;
+    float scale;
+    int expectedSteps;  // over 60 frames of 1/60 s
+  };
+  const Case cases[] = {
+      {0.02f, 1.0f, 50},
+      {0.02f, 0.5f, 25},
+      {0.02f, 0.0f, 0},
+      {1.0f / 60.0f, 1.0f, 60},
+      // A zero step is kept at its minimum, and a frame runs at most 64 steps.
+      {0.0f, 1.0f, 60 * 64},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "step " << c.step << " scale " << c.scale);
+    Time::SetFixedDeltaTime(c.step);
+    Time::SetTimeScale(c.scale);
+    EXPECT_GE(Time::FixedDeltaTime(), Time::MinimumPhysicsStep);
+    Frames(1);  // settle the accumulator
+    Time::DropPhysicsBacklog();
+    counter->steps = 0;
+    Frames(60);
+    EXPECT_NEAR(counter->steps, c.expectedSteps, 1);
+    EXPECT_EQ(counter->frames > 0, true);
+  }
+}
+
+TEST_F(TimeTest, ClocksAdvanceByTheVirtualFrame) {
+  Time::SetTimeScale(0.25f);
+  const double scaled = Time::Elapsed();
+  const double unscaled = Time::UnscaledElapsed();
+  const int64_t frame = Time::FrameCount();
+  Frames(6);
+  EXPECT_EQ(Time::FrameCount(), frame + 6);
+  EXPECT_NEAR(Time::UnscaledElapsed() - unscaled, 0.1, 1e-9);
+  EXPECT_NEAR(Time::Elapsed() - scaled, 0.025, 1e-6);
+  EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 1.0f / 60.0f);
+  EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.25f / 60.0f);
+}
+
+std::vector<std::string>* order = nullptr;
+
+class Early : public Component {
+ public:
+  int Order() const override { return -100; }
+  void OnFrame() override { order->push_back("early"); }
+};
+class Normal : public Component {
+ public:
+  std::string Tag;
+  void OnFrame() override { order->push_back(Tag); }
+};
+
+TEST_F(TimeTest, TypesWithALowerOrderRunFirstThenComponentsInWakeOrder) {
+  std::vector<std::string> seen;
+  order = &seen;
+  Object::Create("A")->AddComponent<Normal>()->Tag = "a";
+  Object::Create("B")->AddComponent<Early>();
+  Object::Create("C")->AddComponent<Normal>()->Tag = "c";
+  Frames(1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"early", "a", "c"}));
+  order = nullptr;
+}
+
+class PauseWatcher : public Component {
+ public:
+  std::vector<std::string> seen;
+  void OnApplicationPause(bool p) override { seen.push_back(p ? "paused" : "resumed"); }
+  void OnApplicationFocus(bool f) override { seen.push_back(f ? "focus" : "blur"); }
+};
+
+TEST_F(TimeTest, PauseAndFocusReachActiveComponents) {
+  auto* w = Object::Create("W")->AddComponent<PauseWatcher>();
+  Frames(1);
+  Application::SetFocused(false);
+  Application::SetPaused(true);
+  Application::SetPaused(true);  // no change, no call
+  Application::SetPaused(false);
+  Application::SetFocused(true);
+  EXPECT_EQ(w->seen, (std::vector<std::string>{"blur", "paused", "resumed", "focus"}));
+}
+
+}  // namespace quor::testing::timing
