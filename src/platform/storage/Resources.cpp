@@ -67,6 +67,13 @@ std::string Resources::NameOf(const void* asset) {
   return it != S().names.end() ? it->second : std::string{};
 }
 
+void Resources::ForgetErased(std::type_index type, const std::string& name) {
+  auto it = S().cache.find(std::make_pair(type, name));
+  if (it == S().cache.end()) return;
+  S().names.erase(it->second.get());
+  S().cache.erase(it);
+}
+
 void Resources::Unload() {
   S().cache.clear();
   S().names.clear();

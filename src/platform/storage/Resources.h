@@ -37,6 +37,12 @@ class Resources {
   static std::optional<nlohmann::json> LoadJson(const std::string& name, std::string& error);
   static std::string NameOf(const void* asset);
   static void Unload();
+  // Forgets one loaded asset, so the next Load reads it again.
+  template <class T>
+  static void Forget(const std::string& name) {
+    ForgetErased(typeid(T), name);
+  }
+  static void ForgetErased(std::type_index type, const std::string& name);
 };
 
 #define QUOR_ASSET_LOADER(Type, fn)                                                                     \
