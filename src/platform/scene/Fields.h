@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/app/Errors.h"
+#include "platform/math/Bounds.h"
 #include "platform/scene/Ref.h"
 
 namespace quor {
@@ -184,6 +185,25 @@ template <>
 struct FieldTraits<glm::quat> : PlainFieldTraits<glm::quat> {
   static void Read(const Json& in, void* f, FieldReadContext& ctx) { *static_cast<glm::quat*>(f) = ReadRotation(in, ctx); }
   static Json Write(const void* f);
+  static const FieldOps& Ops() { static const FieldOps ops{&Read, &Write, &Copy}; return ops; }
+};
+
+// A box as {"Center": [x, y, z], "Extents": [x, y, z]}.
+template <>
+struct FieldTraits<Bounds> : PlainFieldTraits<Bounds> {
+  static void Read(const Json& in, void* f, FieldReadContext& ctx) {
+    if (!in.is_object()) ThrowFieldError(ctx, "expected {\"Center\": [x, y, z], \"Extents\": [x, y, z]}");
+    auto& b = *static_cast<Bounds*>(f);
+    for (auto it = in.begin(); it != in.end(); ++it) {
+      if (it.key() == "Center") b.Center = ReadVector<3>(*it, ctx);
+      else if (it.key() == "Extents") b.Extents = ReadVector<3>(*it, ctx);
+      else ThrowFieldError(ctx, "a box has no member '" + it.key() + "'");
+    }
+  }
+  static Json Write(const void* f) {
+    auto& b = *static_cast<const Bounds*>(f);
+    return {{"Center", {b.Center.x, b.Center.y, b.Center.z}}, {"Extents", {b.Extents.x, b.Extents.y, b.Extents.z}}};
+  }
   static const FieldOps& Ops() { static const FieldOps ops{&Read, &Write, &Copy}; return ops; }
 };
 

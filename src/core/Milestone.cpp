@@ -1,0 +1,5 @@
+#include "core/Milestone.h"
+
+#include "platform/scene/ComponentRegistry.h"
+
+QUOR_COMPONENT(Milestone);
