@@ -146,9 +146,12 @@ class GameInputTest : public EngineTest {
     GuiSeam::ViewInPosition = nullptr;
     EngineTest::TearDown();
   }
+  // A GameInput past its first frame, which lets go of both sides (no finger 0 is down).
   GameInput& Make() {
     game = Object::Create("Game")->AddComponent<Game>();
-    return *Object::Create("Input")->AddComponent<GameInput>();
+    GameInput& input = *Object::Create("Input")->AddComponent<GameInput>();
+    Frames(1);
+    return input;
   }
   Game* game = nullptr;
 };
@@ -169,7 +172,7 @@ TEST_F(GameInputTest, Cases) {
 }
 
 TEST_F(GameInputTest, TheFirstFrameWithoutFingerZeroLetsGoOfBothSides) {
-  GameInput& input = Make();
+  GameInput& input = *Object::Create("Input")->AddComponent<GameInput>();
   EXPECT_EQ(input.LeftTouchId, 0);
   EXPECT_EQ(input.RightTouchId, 0);
   input.Left = input.Right = input.Launch = true;
@@ -190,15 +193,22 @@ TEST_F(GameInputTest, ControllerActionsFireTheSides) {
   Inject::ButtonUp(1, ControllerButton::LeftShoulder);
   Frames(1);
   EXPECT_EQ(Flags(input), "R");
+  // Within one frame a release comes after the presses, and withdraws the launch.
   game->OnPlatform = true;
   Inject::Axis(1, ControllerAxis::TriggerRight, 0.0f);
   Inject::ButtonDown(1, ControllerButton::LeftShoulder);
+  Frames(1);
+  EXPECT_EQ(Flags(input), "");
+  Inject::ButtonUp(1, ControllerButton::LeftShoulder);
+  Frames(1);
+  Inject::ButtonDown(1, ControllerButton::RightShoulder);
   Frames(1);
   EXPECT_EQ(Flags(input), "T");
 }
 
 TEST_F(GameInputTest, WithoutAGameEveryPressIsInFlight) {
   GameInput& input = *Object::Create("Input")->AddComponent<GameInput>();
+  Frames(1);
   Inject::FingerDown(0, {100, 900});
   Frames(1);
   EXPECT_EQ(Flags(input), "L");
@@ -209,6 +219,7 @@ TEST_F(GameInputTest, KeysComeFromData) {
       {"type": "GameInput", "LeftKeys": ["a", "left"], "RightKeys": ["d"]}]}]})");
   SceneManager::Get().LoadNow("Keys");
   GameInput& input = GameInput::Instance();
+  Frames(1);
   Inject::KeyDown(KeyCode::D);
   Frames(1);
   EXPECT_EQ(Flags(input), "R");
