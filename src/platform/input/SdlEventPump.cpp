@@ -50,8 +50,9 @@ void SdlEventPump::UpdateScreen(uint32_t windowId) {
   }
   pixelScale_ = w > 0 ? static_cast<float>(pw) / static_cast<float>(w) : 1.0f;
   windowHeight_ = h;
+  // A display that does not tell its density keeps the one the screen had.
   float dpi = 0.0f;
-  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &dpi, nullptr, nullptr) != 0) dpi = 0.0f;
+  if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &dpi, nullptr, nullptr) != 0 || !(dpi > 0.0f)) dpi = Screen::Dpi();
   Screen::Set(pw, ph, dpi);
 }
 
