@@ -112,7 +112,7 @@ void AudioSource::Advance(float seconds) {
     main_.time += played;
     const float length = main_.clip->Length();
     if (main_.time >= length) {
-      if (Loop) {
+      if (Loop && length > 0.0f) {
         main_.time = std::fmod(main_.time, length);
       } else {
         playing_ = false;
