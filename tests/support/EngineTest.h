@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/SaveGame.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Time.h"
 #include "platform/scene/Templates.h"
@@ -30,6 +31,7 @@ class EngineTest : public ::testing::Test {
     std::filesystem::create_directories(dataDir_);
     Paths::SetPersistentData(dataDir_.string());
     Preferences::Forget();
+    SaveGame::Forget();
     Content::ClearOverlays();
     Resources::Unload();
     engine_ = std::make_unique<Engine>(EngineConfig{});
@@ -40,6 +42,7 @@ class EngineTest : public ::testing::Test {
     Content::ClearOverlays();
     Resources::Unload();
     Preferences::Forget();
+    SaveGame::Forget();
     std::filesystem::remove_all(dataDir_);
   }
 
@@ -53,6 +56,7 @@ class EngineTest : public ::testing::Test {
   void Restart() {
     engine_.reset();
     Preferences::Forget();
+    SaveGame::Forget();
     engine_ = std::make_unique<Engine>(EngineConfig{});
   }
 
