@@ -1,0 +1,53 @@
+#include "world/ReoffsetObject.h"
+
+#include <algorithm>
+
+#include "core/Game.h"
+#include "core/GameVars.h"
+#include "core/TransformExtensions.h"
+#include "platform/scene/ComponentRegistry.h"
+
+QUOR_COMPONENT(ReoffsetObject);
+QUOR_COMPONENT(ReoffsetObjectWithoutStart);
+
+namespace {
+
+constexpr int LoopLength = GameVars::LoopEnd - GameVars::LoopStart;
+constexpr int HalfLoop = LoopLength / 2;
+
+std::vector<ReoffsetObject*>& Registry() {
+  static std::vector<ReoffsetObject*> followers;
+  return followers;
+}
+
+}  // namespace
+
+const std::vector<ReoffsetObject*>& ReoffsetObject::ReoffsetObjects() { return Registry(); }
+
+int ReoffsetObject::Fold(float x, int amount) {
+  // Compared in single precision, strictly, against the integer half loop.
+  while (x - static_cast<float>(amount) < -static_cast<float>(HalfLoop)) amount -= LoopLength;
+  while (x - static_cast<float>(amount) > static_cast<float>(HalfLoop)) amount += LoopLength;
+  return amount;
+}
+
+void ReoffsetObject::Reoffset(int amount) {
+  quor::Transform& t = GetTransform();
+  const int folded = Fold(t.Position().x, amount);
+  TransformExtensions::AbsoluteTranslate(t, static_cast<float>(-folded), 0.0f, 0.0f);
+}
+
+void ReoffsetObject::OnWake() {
+  Component::OnWake();
+  Registry().push_back(this);
+}
+
+void ReoffsetObject::OnBegin() {
+  Component::OnBegin();
+  Reoffset(Game::HasInstance() ? Game::Instance().Offset : 0);
+}
+
+void ReoffsetObject::OnTeardown() {
+  std::erase(Registry(), this);
+  Component::OnTeardown();
+}

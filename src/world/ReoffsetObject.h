@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/scene/Component.h"
+
+// A follower of the floating origin: moved back with every shift, folded by whole loops so
+// that it stays within half a loop of the origin. Registered from its wake to its teardown.
+class ReoffsetObject : public quor::Component {
+ public:
+  // Every follower that has woken and is not yet destroyed, in wake order.
+  static const std::vector<ReoffsetObject*>& ReoffsetObjects();
+
+  // Moves this object back by `amount` along x, folded by loop lengths.
+  void Reoffset(int amount);
+
+  void OnWake() override;
+  // Brings an object authored at absolute x to the current origin.
+  void OnBegin() override;
+  void OnTeardown() override;
+
+  // The shift actually applied for `amount` to an object at world x.
+  static int Fold(float x, int amount);
+};
+
+// A follower made already at current world x (generated instances, the lander, debris):
+// its start moves nothing.
+class ReoffsetObjectWithoutStart : public ReoffsetObject {
+ public:
+  void OnBegin() override {}
+};
