@@ -69,7 +69,11 @@ void AudioSystem::LateFrame() {
     device_->SetListener(glm::vec3(0.0f), glm::vec3(0, 0, 1), glm::vec3(0, 1, 0), AudioListener::Volume());
   }
   for (AudioSource* s : sources_) s->Sync(*device_);
-  if (std::string error = device_->TakeError(); !error.empty()) Log::Error("The sound device failed: " + error);
+  // Once is enough: a fault that lasts would fill the log every frame.
+  if (std::string error = device_->TakeError(); !error.empty() && !deviceFailed_) {
+    deviceFailed_ = true;
+    Log::Error("The sound device failed: " + error);
+  }
 }
 
 }  // namespace quor

@@ -38,6 +38,7 @@ class AudioSystem : public EngineModule {
   std::unique_ptr<OpenAlDevice> device_;
   std::vector<AudioSource*> sources_;
   std::vector<AudioListener*> listeners_;
+  bool deviceFailed_ = false;
 };
 
 }  // namespace quor
