@@ -1,0 +1,17 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "world/TerrainGenerator.h"
+
+// The distant backdrop: one row of mountains reaching far below the horizon.
+class BackgroundGenerator : public TerrainGenerator {
+ public:
+  float HeightScale = 13.0f;
+  float Lacunarity = 2.0f;
+  float Frequency = 18.0f;
+  glm::vec3 Offset{0.0f};
+
+  void Fields(quor::FieldVisitor& f) override;
+  void CreateDefaultLayers() override;
+};

@@ -1,0 +1,97 @@
+#include "world/ChunkLayers.h"
+
+#include <exception>
+
+#include "core/Jobs.h"
+#include "platform/app/Log.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/Object.h"
+#include "world/Floor.h"
+
+ChunkLayers::ChunkLayers(std::shared_ptr<ChunkLayersData> data)
+    : data_(std::move(data)),
+      buffers_(std::make_shared<Buffers>()),
+      mesh_(std::make_shared<quor::Mesh>()),
+      colliderMesh_(std::make_shared<quor::Mesh>()) {}
+
+ChunkLayers::~ChunkLayers() = default;
+
+void ChunkLayers::Initialize(quor::Object& parent) {
+  quor::Object* layer = quor::Object::Create("LayerChunk", &parent.GetTransform());
+  layer->GetTransform().SetLocalPosition(data_->Offset);
+  layer->GetTransform().SetLocalScale(glm::vec3(data_->Scale));
+  layer->SetLayer(quor::Layers::NameToLayer("Terrain"));
+  if (!data_->ToSetTag.empty()) layer->SetTag(data_->ToSetTag);
+  layer->AddComponent<Floor>();
+  layerObject_.Reset(layer);
+}
+
+void ChunkLayers::GenerateTerrain(int from, int width, bool threaded) {
+  if (generating_) {
+    // The worker owns the buffers until it is done; the new request is dropped.
+    quor::Log::Warning("in use");
+    return;
+  }
+  generating_ = true;
+  from_ = from;
+  width_ = width;
+  buffers_->meshData.Clear();
+  buffers_->colliderMeshData.Clear();
+
+  if (!threaded && data_->pendingJobs.load(std::memory_order_acquire) > 0) threaded = true;
+  if (threaded && !Jobs::HasInstance()) {
+    quor::Log::Error("There is no Jobs to mesh terrain on; meshing on the main thread");
+    threaded = false;
+  }
+  if (!threaded) {
+    GenerateThread(*buffers_, *data_, from_, width_);
+    Upload();
+    return;
+  }
+
+  buffers_->ready.store(false, std::memory_order_relaxed);
+  data_->pendingJobs.fetch_add(1, std::memory_order_acq_rel);
+  Jobs& jobs = Jobs::Instance();
+  jobs.AddJob([buffers = buffers_, data = data_, from, width] {
+    GenerateThread(*buffers, *data, from, width);
+    data->pendingJobs.fetch_sub(1, std::memory_order_acq_rel);
+  });
+  jobs.StartRoutine(WaitAndUpload(alive_));
+}
+
+void ChunkLayers::GenerateThread(Buffers& buffers, ChunkLayersData& data, int from, int width) {
+  buffers.ready.store(false, std::memory_order_relaxed);
+  try {
+    for (auto& layer : data.Layers) layer->GenerateMesh(&buffers.meshData, &buffers.colliderMeshData, from, width + 1);
+    buffers.meshData.MergeVertices();
+  } catch (const std::exception& e) {
+    quor::Log::Exception(std::string("Terrain meshing failed: ") + e.what());
+    buffers.meshData.Clear();
+    buffers.colliderMeshData.Clear();
+  }
+  buffers.ready.store(true, std::memory_order_release);
+}
+
+quor::Routine ChunkLayers::WaitAndUpload(std::weak_ptr<const bool> alive) {
+  // When the chunk goes first, the job finishes on buffers that only it still holds.
+  while (!alive.expired() && !buffers_->ready.load(std::memory_order_acquire)) co_await quor::NextFrame();
+  if (!alive.expired()) Upload();
+}
+
+void ChunkLayers::Upload() {
+  const MeshData& render = buffers_->meshData;
+  mesh_->Clear();
+  mesh_->Vertices = render.vertices;
+  mesh_->Indices.assign(render.indices.begin(), render.indices.end());
+  mesh_->RecalculateNormals();
+  mesh_->RecalculateBounds();
+  mesh_->MarkChanged();
+
+  const MeshData& collider = buffers_->colliderMeshData;
+  colliderMesh_->Clear();
+  colliderMesh_->Vertices = collider.vertices;
+  colliderMesh_->Indices.assign(collider.indices.begin(), collider.indices.end());
+  colliderMesh_->RecalculateBounds();
+  colliderMesh_->MarkChanged();
+  generating_ = false;
+}

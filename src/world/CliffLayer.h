@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/noise/VoronoiNoise.h"
+#include "world/TerrainLayer.h"
+
+// Flat-topped steps of cell noise whose depth changes from cell to cell, with side walls
+// where it does.
+class CliffLayer : public TerrainLayer {
+ public:
+  CliffLayer();
+
+  float Frequency = 18.0f;
+  float Displacement = 1.0f;
+
+  void Initialize() override;
+  glm::vec3 GetVertexWithVerticalNoise(float x, float y, float z, float start, float height) const override;
+
+ private:
+  quor::VoronoiNoise verticalNoise_;
+};

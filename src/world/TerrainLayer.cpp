@@ -1,0 +1,175 @@
+#include "world/TerrainLayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/app/Log.h"
+#include "world/MeshData.h"
+
+namespace {
+
+glm::vec3 Raised(glm::vec3 v, float by) {
+  v.y += by;
+  return v;
+}
+
+glm::vec3 AtDepth(glm::vec3 v, float z) {
+  v.z = z;
+  return v;
+}
+
+// The vertices of one edge of a column by height. A front level asks for each height up to
+// three times and the vertex noise is the costly part, so the last two are remembered.
+template <class F>
+class EdgeVertices {
+ public:
+  explicit EdgeVertices(F vertex) : vertex_(std::move(vertex)) {}
+  glm::vec3 operator()(float y) {
+    for (auto& e : entries_) {
+      if (e.valid && e.y == y) return e.v;
+    }
+    Entry& slot = entries_[next_];
+    next_ ^= 1;
+    slot = {true, y, vertex_(y)};
+    return slot.v;
+  }
+
+ private:
+  struct Entry {
+    bool valid = false;
+    float y = 0.0f;
+    glm::vec3 v{0.0f};
+  };
+  F vertex_;
+  Entry entries_[2];
+  int next_ = 0;
+};
+
+}  // namespace
+
+glm::vec3 TerrainLayer::GetVertexWithVerticalNoise(float x, float y, float z, float, float) const { return {x, y, z}; }
+
+void TerrainLayer::AddTriangle(MeshData* render, MeshData* collider, int smoothingGroup, const glm::vec3& a,
+                               const glm::vec3& b, const glm::vec3& c) {
+  if (render) render->AddTriangle(smoothingGroup, a, b, c);
+  if (collider) {
+    collider->AddTriangle(0, a, b, c);
+    collider->AddTriangle(0, b, a, c);
+  }
+}
+
+float TerrainLayer::DepthOf(float border) const { return std::ceil(border * 0.5f + BaseDepth); }
+
+void TerrainLayer::GenerateMesh(MeshData* render, MeshData* collider, int from, int blocks) {
+  if (blocks < 0 || blocks + 4 > Rows) {
+    quor::Log::Error("A terrain layer can mesh at most " + std::to_string(Rows - 4) + " blocks, asked for " +
+                     std::to_string(blocks));
+    return;
+  }
+  FillHeights(from, blocks + 4);
+  const auto start = static_cast<float>(from);
+  for (int i = 0; i < blocks; ++i) {
+    if (heights_[i].depth == heights_[i + 1].depth) VerticalStrip(render, collider, i, start);
+    else SideStrips(render, collider, i, start);
+  }
+}
+
+void TerrainLayer::FillHeights(int from, int count) {
+  Initialize();
+  const int f = from + NoiseStartX;
+  const auto noiseAt = [this](int k) {
+    if (!terrainNoise_) return 0.0f;
+    const float at = precision_ * (Offset.x + static_cast<float>(k));
+    return static_cast<float>(terrainNoise_->GetValue(at, 0.0, 0.0));
+  };
+  float prev = noiseAt(f - 1);
+  float cur = noiseAt(f);
+  float level = DepthOf(prev * 0.5f + 0.5f);
+  for (int r = 0; r < count; ++r) {
+    const float next = noiseAt(f + r + 1);
+    // A lone sample takes its left neighbour's value, so borders never make one-unit notches.
+    const float v = GenerateBorders && cur != next && cur != prev ? prev : cur;
+    HeightRow& row = heights_[r];
+    row.height = std::max(HeightScale * ((NoiseOffset + v) * 0.5f) * HeightFactorFunc(static_cast<float>(f + r)) +
+                              Offset.y,
+                          0.0f);
+    row.border = GenerateBorders ? v * 0.5f + 0.5f : 0.0f;
+    row.depth = DepthOf(row.border);
+    row.flag = GenerateBorders && row.depth != level ? 1.0f : 0.0f;
+    level = row.depth;
+    prev = v;
+    cur = next;
+  }
+}
+
+void TerrainLayer::VerticalStrip(MeshData* render, MeshData* collider, int i, float start) {
+  const HeightRow& left = heights_[i];
+  const HeightRow& right = heights_[i + 1];
+  const float hL = left.height, hR = right.height, d = left.depth;
+  const float zL = left.flag != 0.0f ? 1.0f - d : -d;
+  const float zR = right.depth == heights_[i + 2].depth ? -d : 1.0f - d;
+  const auto xL = static_cast<float>(i), xR = static_cast<float>(i + 1);
+  EdgeVertices L([&](float y) { return GetVertexWithVerticalNoise(xL, y, zL, start, hL); });
+  EdgeVertices R([&](float y) { return GetVertexWithVerticalNoise(xR, y, zR, start, hR); });
+
+  // Front face, one level of MeshVerticalStep at a time.
+  const float top = std::max(hL, hR);
+  float a = 0.0f, c = 0.0f;
+  for (float b = MeshBase; b < top;) {
+    const float t = b + MeshVerticalStep;
+    a = std::min(t, hL);
+    c = std::min(t, hR);
+    AddTriangle(render, nullptr, i, L(std::min(b, a)), L(a), R(std::min(b, c)));
+    AddTriangle(render, nullptr, i, R(std::min(b, c)), L(a), R(c));
+    b = t;
+  }
+  if (FrontColliders) {
+    AddTriangle(nullptr, collider, 0, L(std::min(MeshBase, a)), L(a), R(std::min(MeshBase, c)));
+    AddTriangle(nullptr, collider, 0, R(std::min(MeshBase, c)), L(a), R(c));
+  }
+
+  // Raised top edge, then the back cap from it to the rear plane.
+  const glm::vec3 t1 = L(a), t2 = R(c);
+  const float rL = ExtendedTopFactor * (ExtendedTopHeight - (d + t1.z - Offset.z) * 0.5f);
+  const float rR = ExtendedTopFactor * (ExtendedTopHeight - (d + t2.z - Offset.z) * 0.5f);
+  const glm::vec3 u1 = Raised(t1, rL), u2 = Raised(t2, rR);
+  AddTriangle(render, nullptr, i, t1, u1, t2);
+  AddTriangle(render, nullptr, i, t2, u1, u2);
+  const glm::vec3 w1(u1.x, u1.y + 0.3f, Offset.z), w2(u2.x, u2.y + 0.3f, Offset.z);
+  AddTriangle(render, collider, BackCapGroup, w1, u2, u1);
+  AddTriangle(render, collider, BackCapGroup, w1, w2, u2);
+}
+
+void TerrainLayer::SideStrips(MeshData* render, MeshData* collider, int i, float start) {
+  const HeightRow& left = heights_[i];
+  const HeightRow& right = heights_[i + 1];
+  const auto xL = static_cast<float>(i), xR = static_cast<float>(i + 1);
+  EdgeVertices P([&](float y) { return GetVertexWithVerticalNoise(xL, y, 1.0f - left.depth, start, left.height); });
+  EdgeVertices Q([&](float y) { return GetVertexWithVerticalNoise(xR, y, 1.0f - right.depth, start, right.height); });
+  const auto back = [&](const glm::vec3& v) { return AtDepth(v, Offset.z); };
+
+  float tL = 0.0f;
+  for (float e = 0.0f; e < left.height; e += 0.5f) {
+    const float u = std::min(e + 0.5f, left.height);
+    AddTriangle(render, collider, 0, P(u), back(P(e)), P(e));
+    AddTriangle(render, collider, 0, P(u), back(P(u)), back(P(e)));
+    tL = u;
+  }
+  float tR = 0.0f;
+  for (float g = 0.0f; g < right.height; g += 0.5f) {
+    const float u = std::min(g + 0.5f, right.height);
+    AddTriangle(render, collider, 0, Q(g), back(Q(g)), Q(u));
+    AddTriangle(render, collider, 0, back(Q(g)), back(Q(u)), Q(u));
+    tR = u;
+  }
+
+  const glm::vec3 TL = P(tL), TR = Q(tR);
+  const float rL = ExtendedTopFactor * (ExtendedTopHeight - (left.depth + TL.z - Offset.z) * 0.5f);
+  const float rR = ExtendedTopFactor * (ExtendedTopHeight - (right.depth + TR.z - Offset.z) * 0.5f);
+  const glm::vec3 a1 = Raised(TL, rL), a2 = Raised(back(TL), rL + BackAddedHeightIncrease);
+  AddTriangle(render, collider, 0, a1, back(TL), TL);
+  AddTriangle(render, collider, 0, a1, a2, back(TL));
+  const glm::vec3 b1 = Raised(TR, rR), b2 = Raised(back(TR), rR + BackAddedHeightIncrease);
+  AddTriangle(render, collider, 0, TR, back(TR), b1);
+  AddTriangle(render, collider, 0, back(TR), b2, b1);
+}

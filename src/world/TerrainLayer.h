@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "platform/noise/NoiseModule.h"
+
+class MeshData;
+
+// One noise height field of a layer group, sampled once per unit of x, and the triangles
+// built from it: a stepped front face, a raised top edge, a back cap reaching the rear
+// plane, and side walls where the depth changes.
+class TerrainLayer {
+ public:
+  static constexpr int Rows = 500;
+  static constexpr int BackCapGroup = 1000000;
+
+  // One sample column of the height field.
+  struct HeightRow {
+    float height = 0.0f;
+    float border = 0.0f;
+    float depth = 0.0f;
+    float flag = 0.0f;
+  };
+
+  virtual ~TerrainLayer() = default;
+
+  bool GenerateBorders = false;
+  float BaseDepth = 3.0f;
+  float HeightScale = 10.0f;
+  std::function<float(float)> HeightFactorFunc = [](float) { return 1.0f; };
+  glm::vec3 Offset{0.0f};
+  int NoiseStartX = 0;
+  float NoiseOffset = 1.0f;
+  float MeshBase = 0.0f;
+  float MeshVerticalStep = 0.5f;
+  bool FrontColliders = false;
+  float ExtendedTopFactor = 0.0f;
+  float ExtendedTopHeight = 2.0f;
+  float BackAddedHeightIncrease = 0.3f;
+
+  // Makes the height noise anew from the layer's settings.
+  virtual void Initialize() {}
+  virtual glm::vec3 GetVertexWithVerticalNoise(float x, float y, float z, float start, float height) const;
+
+  // Meshes `blocks` unit columns starting at chunk-unit x `from`. Either buffer may be none.
+  void GenerateMesh(MeshData* render, MeshData* collider, int from, int blocks);
+
+  // Render triangles go in as given; collider triangles in both windings, group 0.
+  static void AddTriangle(MeshData* render, MeshData* collider, int smoothingGroup, const glm::vec3& a,
+                          const glm::vec3& b, const glm::vec3& c);
+
+  const std::array<HeightRow, Rows>& Heights() const { return heights_; }
+
+ protected:
+  // The height rows for rows 0 .. count - 1 (count at most Rows).
+  void FillHeights(int from, int count);
+  void VerticalStrip(MeshData* render, MeshData* collider, int i, float start);
+  void SideStrips(MeshData* render, MeshData* collider, int i, float start);
+  float DepthOf(float border) const;
+
+  std::array<HeightRow, Rows> heights_{};
+  std::unique_ptr<quor::NoiseModule> terrainNoise_;
+  float precision_ = 0.00390625f;
+};

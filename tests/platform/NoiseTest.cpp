@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/noise/PerlinNoise.h"
+#include "platform/noise/VoronoiNoise.h"
+
+namespace quor::testing {
+namespace {
+
+struct PerlinCase {
+  PerlinNoise::Settings settings;
+  double x, y, z;
+  double expected;
+};
+
+// Values of the coherent-noise library's reference gradient noise; the terrain, every
+// authored position list and the golden terrain hash depend on them.
+TEST(PerlinNoiseTest, AgreesWithTheReferenceLibrary) {
+  const PerlinCase cases[] = {
+      {{}, 0.0, 0.0, 0.0, 0.0},
+      {{}, 0.3, 0.0, 0.0, -0.29008281158800009},
+      {{}, 12.5, 0.3, -6.25, 0.59603088217950007},
+      {{.Frequency = 10}, 100 / 256.0, 0.0, 0.0, 0.068010314810165395},
+      {{.Frequency = 10}, -77 / 256.0, 0.0, 0.0, -0.055318473071125751},
+      {{.Frequency = 20, .Lacunarity = 1.5}, 1300 / 256.0, 0.0, 0.0, 0.59919409519515876},
+      {{.Frequency = 20, .Lacunarity = 1.5}, 12345 / 256.0, 0.0, 0.0, 0.20786965451059097},
+      {{.Frequency = 1000, .Seed = 7}, 250 / 2560.0, 0.0, 0.0, 0.080049177373428301},
+      {{.Frequency = 1000, .Seed = 7}, -5.5123, 0.25, 0.75, -0.40591997317529865},
+  };
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(PerlinNoise(c.settings).GetValue(c.x, c.y, c.z), c.expected)
+        << "at (" << c.x << ", " << c.y << ", " << c.z << ") frequency " << c.settings.Frequency;
+  }
+}
+
+TEST(VoronoiNoiseTest, LatticeHashStaysInItsRange) {
+  for (int32_t i = -3000; i < 3000; ++i) {
+    const int32_t h = VoronoiNoise::IntValueNoise3D(i, i * 7 - 11, i * 13 + 5, 0);
+    ASSERT_GE(h, 0) << i;
+    const double v = VoronoiNoise::ValueNoise3D(i, 3 - i, i * 5, 1);
+    ASSERT_GT(v, -1.0) << i;
+    ASSERT_LE(v, 1.0) << i;
+  }
+}
+
+// The cliffs' depth rule needs cell values within the displacement: a broken hash gives up
+// to three times as much.
+TEST(VoronoiNoiseTest, StaysWithinItsDisplacementAndCoversIt) {
+  struct Case {
+    VoronoiNoise::Settings settings;
+    double step;
+  };
+  const Case cases[] = {{{.Frequency = 18, .Displacement = 4}, 1 / 256.0}, {{}, 0.37}, {{.Displacement = 1}, 0.013}};
+  for (const auto& c : cases) {
+    const VoronoiNoise noise(c.settings);
+    const double d = c.settings.Displacement;
+    double lo = 1e9, hi = -1e9;
+    for (int k = -50000; k < 50000; ++k) {
+      const double x = k * c.step;
+      const double v = noise.GetValue(x, 0.02 * (k % 97), 0.1 * (k % 13));
+      ASSERT_GE(v, -d) << x;
+      ASSERT_LE(v, d) << x;
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+    EXPECT_LT(lo, -0.9 * d);
+    EXPECT_GT(hi, 0.9 * d);
+  }
+}
+
+TEST(VoronoiNoiseTest, IsPiecewiseConstantOverCells) {
+  const VoronoiNoise noise({.Frequency = 18, .Displacement = 4});
+  int changes = 0;
+  double previous = noise.GetValue(0.0, 0.0, 0.0);
+  for (int k = 1; k <= 1000; ++k) {
+    const double v = noise.GetValue(k / 256.0, 0.0, 0.0);
+    if (v != previous) ++changes;
+    previous = v;
+  }
+  // Cells about 14 samples wide along the line.
+  EXPECT_GT(changes, 30);
+  EXPECT_LT(changes, 200);
+}
+
+}  // namespace
+}  // namespace quor::testing
