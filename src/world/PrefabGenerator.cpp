@@ -1,0 +1,207 @@
+#include "world/PrefabGenerator.h"
+
+#include <cmath>
+#include <utility>
+
+#include "core/Game.h"
+#include "platform/app/Engine.h"
+#include "platform/app/Log.h"
+#include "platform/math/Mathf.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Templates.h"
+#include "world/BaseTerrainGenerator.h"
+#include "world/PrefabInterface.h"
+#include "world/WorldGenerator.h"
+
+void PrefabGenerator::Fields(quor::FieldVisitor& f) {
+  Component::Fields(f);
+  f("Ranges", Ranges);
+  f("ExtraBounds", ExtraBounds);
+  f("Offset", Offset);
+  f("MaxAngle", MaxAngle);
+  f("Angle", Angle);
+  f("MaxAngleFactor", MaxAngleFactor);
+  f("Seed", Seed);
+}
+
+void PrefabGenerator::OnWake() {
+  Component::OnWake();
+  GeneratePositions();
+}
+
+void PrefabGenerator::OnBegin() {
+  Component::OnBegin();
+  Clear();
+  CreateNoise();
+}
+
+int PrefabGenerator::WorldOffset() { return Game::HasInstance() ? Game::Instance().Offset : 0; }
+
+quor::Object* PrefabGenerator::DefaultTemplate(std::string_view name) {
+  // The game's default templates, by name.
+  return quor::Engine::Exists() ? quor::Engine::Current().GetTemplates().Get(std::string(name)) : nullptr;
+}
+
+void PrefabGenerator::CreateNoise() {
+  if (Noise) return;
+  Noise = std::make_unique<quor::PerlinNoise>(quor::PerlinNoise::Settings{.Frequency = 1000.0, .Seed = Seed});
+}
+
+float PrefabGenerator::Noise01(float x) {
+  // Positions are made at wake, before the start step would make the noise.
+  CreateNoise();
+  const double n = Noise->GetValue(x / 2560.0f, 0.0, 0.0);
+  return static_cast<float>(std::fmod((n + 1.0) * 10.0, 10.0)) / 10.0f;
+}
+
+void PrefabGenerator::GeneratePositions() {
+  positions_.clear();
+  for (const GenerationRange& range : Ranges) {
+    for (float x = range.StartX; x < range.EndX;) {
+      positions_.push_back(x);
+      const float step = quor::Mathf::LerpUnclamped(range.Distance.Min, range.Distance.Max,
+                                                    quor::Mathf::Clamp01(Noise01(x)));
+      if (step <= 0.0f) {
+        quor::Log::Error("PrefabGenerator with 0 distance");
+        return;
+      }
+      x += step;
+    }
+  }
+}
+
+glm::vec3 PrefabGenerator::GetInstancePosition(int n) const {
+  const PrefabGeneratorInstance* instance = Placed(n);
+  return instance ? instance->GetTransform().Position() : glm::vec3(0.0f);
+}
+
+quor::Object* PrefabGenerator::GetInstance(int n) const {
+  PrefabGeneratorInstance* instance = Placed(n);
+  return instance ? &instance->GetObject() : nullptr;
+}
+
+PrefabGeneratorInstance* PrefabGenerator::Placed(int n) const {
+  for (auto& instance : CurrentInstances) {
+    if (instance && instance->Index == n) return instance.Get();
+  }
+  return nullptr;
+}
+
+bool PrefabGenerator::CanPlaceInstance(float) { return true; }
+
+glm::vec3 PrefabGenerator::GetPositionAtX(float x) {
+  float height = 0.0f;
+  if (WorldGenerator::HasInstance()) {
+    if (auto& terrain = WorldGenerator::Instance().BaseTerrain) height = terrain->HeightAt(x);
+  }
+  return {x, height, 0.0f};
+}
+
+bool PrefabGenerator::KeepAlive(int n) {
+  PrefabGeneratorInstance* instance = Placed(n);
+  if (!instance) return false;
+  instance->KeepAlive = true;
+  return true;
+}
+
+void PrefabGenerator::ClearKeepAlive() {
+  for (auto& instance : CurrentInstances) {
+    if (instance) instance->KeepAlive = false;
+  }
+}
+
+void PrefabGenerator::PoolUnkept() {
+  std::vector<quor::Ref<PrefabGeneratorInstance>> kept;
+  for (auto& instance : CurrentInstances) {
+    if (!instance) continue;
+    if (instance->KeepAlive) {
+      kept.push_back(instance);
+      continue;
+    }
+    InstancePool.push_back(instance);
+    instance->GetObject().SetActive(false);
+  }
+  CurrentInstances = std::move(kept);
+}
+
+PrefabGeneratorInstance* PrefabGenerator::TakeInstance(bool activateClone) {
+  while (!InstancePool.empty()) {
+    PrefabGeneratorInstance* instance = InstancePool.back().Get();
+    InstancePool.pop_back();
+    if (!instance) continue;
+    instance->GetObject().SetActive(true);
+    return instance;
+  }
+  quor::Object* prefab = Prefab();
+  if (!prefab) return nullptr;
+  const quor::Transform& t = prefab->GetTransform();
+  quor::Object* clone = quor::Object::Instantiate(*prefab, t.Position(), t.Rotation(), &GetTransform());
+  auto* instance = clone->AddComponent<PrefabGeneratorInstance>();
+  // Generated objects stand at current world x already: they follow later shifts only.
+  if (quor::ComponentRegistry::Has("ReoffsetObjectWithoutStart")) {
+    clone->AddComponent("ReoffsetObjectWithoutStart");
+  } else {
+    static bool told = false;
+    if (!std::exchange(told, true)) quor::Log::Warning("Generated objects cannot follow the floating origin yet");
+  }
+  if (activateClone) clone->SetActive(true);
+  return instance;
+}
+
+void PrefabGenerator::CallPlace(PrefabGeneratorInstance& instance, int n) {
+  if (auto* placed = instance.GetObject().GetComponentInChildren<PrefabInterface>(true)) placed->Place(n);
+}
+
+void PrefabGenerator::Generate(WorldGenerator&, float startX, float endX) {
+  if (positions_.empty()) GeneratePositions();
+  ClearKeepAlive();
+  const int offset = WorldOffset();
+  const float s = startX - ExtraBounds, e = endX + ExtraBounds;
+  const int count = static_cast<int>(positions_.size());
+  if (count > 0) {
+    const auto at = [&](int k) { return positions_[static_cast<size_t>(k)] - static_cast<float>(offset); };
+    const int a = FindX(s, 0, count - 1, at), b = FindX(e, 0, count - 1, at);
+    const float keptFrom = generatedStartX_ - static_cast<float>(offset);
+    const float keptTo = generatedEndX_ - static_cast<float>(offset);
+    for (int k = a; k <= b + 1 && k < count; ++k) {
+      const float p = at(k);
+      if (p < s || p > e) continue;
+      // A position of the last window is never placed anew, even when it stayed empty.
+      if (p >= keptFrom && p <= keptTo) KeepAlive(k + 1);
+      else PlaceInstance(p, k + 1);
+    }
+  }
+  generatedStartX_ = s + static_cast<float>(offset);
+  generatedEndX_ = e + static_cast<float>(offset);
+  PoolUnkept();
+}
+
+void PrefabGenerator::PlaceInstance(float x, int n) {
+  if (KeepAlive(n)) return;
+  if (!CanPlaceInstance(x)) return;
+  PrefabGeneratorInstance* instance = TakeInstance(true);
+  if (!instance) return;
+  CallPlace(*instance, n);
+  instance->Index = n;
+  instance->KeepAlive = true;
+  CurrentInstances.emplace_back(instance);
+  quor::Transform& t = instance->GetTransform();
+  t.SetLocalPosition(GetPositionAtX(x));
+  if (MaxAngle != glm::vec3(0.0f)) {
+    const glm::vec3 random(MaxAngle.x * (2.0f * Noise01(x + 1000.0f) - 1.0f),
+                           MaxAngle.y * (2.0f * Noise01(x + 2000.0f) - 1.0f),
+                           MaxAngle.z * (2.0f * Noise01(x + 3000.0f) - 1.0f));
+    t.SetLocalRotation(quor::EulerToQuat(Angle) * quor::EulerToQuat(MaxAngleFactor * random));
+  }
+}
+
+void PrefabGenerator::Clear() {
+  generatedStartX_ = generatedEndX_ = -1.0f;
+  CurrentInstances.clear();
+  InstancePool.clear();
+  for (auto& child : GetObject().Children()) quor::Object::Destroy(child.get());
+}
+
+void PrefabGenerator::Reoffset(int) {}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/noise/PerlinNoise.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "world/GenerationRange.h"
+#include "world/PrefabGeneratorInstance.h"
+
+namespace quor {
+class Object;
+}
+class WorldGenerator;
+
+// The base of every object generator: a sorted list of absolute x positions, and pooled
+// instances of one template placed at those positions inside a window around the stretch
+// the driver asks for. An instance's number is its position's index plus one.
+class PrefabGenerator : public quor::Component {
+ public:
+  std::vector<GenerationRange> Ranges;
+  float ExtraBounds = 5.0f;
+  glm::vec3 Offset{0.0f};
+  glm::vec3 MaxAngle{0.0f};
+  glm::vec3 Angle{0.0f};
+  float MaxAngleFactor = 1.0f;
+  int Seed = 0;
+  std::vector<quor::Ref<PrefabGeneratorInstance>> InstancePool;
+  std::vector<quor::Ref<PrefabGeneratorInstance>> CurrentInstances;
+  std::unique_ptr<quor::NoiseModule> Noise;
+
+  void Fields(quor::FieldVisitor& f) override;
+  void OnWake() override;
+  void OnBegin() override;
+
+  // The template of the instances.
+  virtual quor::Object* Prefab() const { return nullptr; }
+  virtual void GeneratePositions();
+  // Places, keeps or pools instances for the stretch [startX, endX] of current world x.
+  virtual void Generate(WorldGenerator& worldGenerator, float startX, float endX);
+  // The world position of the placed instance numbered n, or zero.
+  virtual glm::vec3 GetInstancePosition(int n) const;
+  virtual quor::Object* GetInstance(int n) const;
+  virtual bool CanPlaceInstance(float x);
+  virtual glm::vec3 GetPositionAtX(float x);
+
+  // Forgets every instance (they are made again from the current templates) and the window.
+  void Clear();
+  // Placed instances follow the floating origin by themselves.
+  void Reoffset(int amount);
+  bool KeepAlive(int n);
+
+  void CreateNoise();
+  // Noise folded into [0, 1).
+  float Noise01(float x);
+
+  const std::vector<float>& Positions() const { return positions_; }
+
+ protected:
+  static int WorldOffset();
+  // The default template of a kind ("DefaultPlatform", "DefaultCoin" ...).
+  static quor::Object* DefaultTemplate(std::string_view name);
+  // Binary search between lo and hi: the last index whose x (by `at`) is below x, or lo.
+  template <class At>
+  static int FindX(float x, int lo, int hi, At at) {
+    while (lo + 1 < hi) {
+      const int mid = (lo + hi) / 2;
+      if (at(mid) < x) lo = mid;
+      else hi = mid;
+    }
+    return lo;
+  }
+
+  // A pooled instance (activated), or a fresh clone of the template (none without one),
+  // activated on request; otherwise as active as the template.
+  PrefabGeneratorInstance* TakeInstance(bool activateClone);
+  void CallPlace(PrefabGeneratorInstance& instance, int n);
+  PrefabGeneratorInstance* Placed(int n) const;
+  void ClearKeepAlive();
+  void PoolUnkept();
+
+  std::vector<float> positions_;
+  float generatedStartX_ = -1.0f;
+  float generatedEndX_ = -1.0f;
+
+ private:
+  void PlaceInstance(float x, int n);
+};
