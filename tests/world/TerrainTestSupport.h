@@ -42,6 +42,16 @@ class SteppedTerrainGenerator : public TerrainGenerator {
   }
 };
 
+// The cheapest terrain there is: a flat floor at height 0.
+class FlatTerrainGenerator : public TerrainGenerator {
+ public:
+  void CreateDefaultLayers() override {
+    auto group = std::make_shared<LayersData>();
+    group->Layers.push_back(std::make_shared<TerrainLayer>());
+    Layers = {group};
+  }
+};
+
 // FNV-1a over a mesh's vertex bits and indices.
 inline uint64_t MeshHash(const Mesh& mesh, uint64_t h = 1469598103934665603ull) {
   const auto mix = [&h](const void* data, size_t size) {

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "core/Jobs.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "support/EngineTest.h"
+#include "world/CameraView.h"
+#include "world/PlatformGenerator.h"
+#include "world/WorldGenerator.h"
+#include "world/TerrainTestSupport.h"
+#include "world/WorldTestSupport.h"
+
+namespace quor::testing::world {
+
+std::vector<std::string>* generatorJournal = nullptr;
+
+// Notes each call into the journal under its Label.
+class JournalGenerator : public PrefabGenerator {
+ public:
+  std::string Label;
+  void Generate(WorldGenerator&, float, float) override {
+    if (generatorJournal) generatorJournal->push_back(Label);
+  }
+};
+QUOR_COMPONENT(JournalGenerator);
+QUOR_COMPONENT(FlatTerrainGenerator);
+
+namespace {
+
+class WorldGeneratorTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    generatorJournal = &journal;
+    Template("DefaultPlatform", R"({"name": "DefaultPlatform"})");
+    Object::Create("Jobs")->AddComponent<Jobs>();
+    game = Object::Create("Game")->AddComponent<TestGame>();
+    Object* terrainObject = Object::Create("Terrain");
+    terrainObject->AddComponent<SteppedTerrainGenerator>();
+    terrain = terrainObject->AddComponent<BaseTerrainGenerator>();
+
+    Object* platformsObject = Object::Create("Platforms");
+    platformsObject->SetActive(false);
+    platforms = platformsObject->AddComponent<PlatformGenerator>();
+    platforms->PrePosition = std::make_shared<PrePosition>();
+    for (float x : {5.0f, 15.0f, 25.0f, 1000.0f}) platforms->PrePosition->Values.push_back({{x, 3.0f, 0.0f}, true});
+    platformsObject->SetActive(true);
+
+    world = Object::Create("World")->AddComponent<WorldGenerator>();
+    world->BaseTerrain.Reset(terrain);
+    world->PlatformGenerator.Reset(platforms);
+    world->PrefabGenerators = {quor::Ref<PrefabGenerator>(platforms)};
+    look = Object::Create("Look")->AddComponent<WorldCustomizer>();
+    CameraView::Stretch() = [this](float) { return std::optional<std::pair<float, float>>(view); };
+  }
+
+  void TearDown() override {
+    CameraView::Stretch() = {};
+    generatorJournal = nullptr;
+    EngineTest::TearDown();
+  }
+
+  JournalGenerator* Journal(const std::string& label) {
+    auto* g = Object::Create(label)->AddComponent<JournalGenerator>();
+    g->Label = label;
+    return g;
+  }
+
+  void SettleTerrain() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!world->TerrainReady() && std::chrono::steady_clock::now() < until) {
+      Frames(1);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_TRUE(world->TerrainReady());
+  }
+
+  std::vector<std::string> journal;
+  std::pair<float, float> view{-10.0f, 30.0f};
+  TestGame* game = nullptr;
+  BaseTerrainGenerator* terrain = nullptr;
+  PlatformGenerator* platforms = nullptr;
+  WorldGenerator* world = nullptr;
+  WorldCustomizer* look = nullptr;
+};
+
+TEST_F(WorldGeneratorTest, NothingIsBuiltBeforeAWorldLookIsCurrent) {
+  Frames(3);
+  EXPECT_EQ(world->Frames(), 3);
+  EXPECT_TRUE(terrain->CurrentChunks.empty());
+  EXPECT_EQ(world->GetInstance(1), nullptr);
+  game->SetLook(look);
+  Frames(1);
+  EXPECT_EQ(world->Frames(), 4);
+  // Built within the frame: the first four frames mesh on the main thread.
+  EXPECT_TRUE(world->TerrainReady(0.0f));
+  ASSERT_NE(world->GetInstance(1), nullptr);
+  EXPECT_EQ(world->GetInstance(1)->GetTransform().Position(), world->GetInstancePosition(1));
+}
+
+TEST_F(WorldGeneratorTest, FromTheFifthFrameTheJobThreadMeshes) {
+  Frames(5);
+  game->SetLook(look);
+  Frames(1);
+  EXPECT_FALSE(world->TerrainReady(0.0f));
+  EXPECT_FALSE(world->TerrainReady());
+  // No object is placed over terrain that is not complete.
+  EXPECT_EQ(world->GetInstance(1), nullptr);
+  SettleTerrain();
+  Frames(1);
+  EXPECT_TRUE(world->TerrainReady(0.0f));
+  EXPECT_NE(world->GetInstance(1), nullptr);
+}
+
+TEST_F(WorldGeneratorTest, GeneratorsRunInOrderWithTheLooksExtrasLast) {
+  JournalGenerator* a = Journal("a");
+  JournalGenerator* b = Journal("b");
+  JournalGenerator* extra = Journal("extra");
+  world->PrefabGenerators = {quor::Ref<PrefabGenerator>(a), quor::Ref<PrefabGenerator>(b)};
+  game->SetLook(look);
+  Frames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(world->PrefabGeneratorsCount(), 2);
+
+  look->PrefabGenerators = {quor::Ref<PrefabGenerator>(extra)};
+  b->SetEnabled(false);
+  journal.clear();
+  Frames(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a", "extra"}));
+  EXPECT_EQ(world->PrefabGeneratorsCount(), 3);
+  EXPECT_EQ(world->GetPrefabGenerator(2), extra);
+  EXPECT_EQ(world->GetPrefabGenerator(3), nullptr);
+}
+
+TEST_F(WorldGeneratorTest, ADisabledGeneratorKeepsItsInstances) {
+  game->SetLook(look);
+  Frames(1);
+  Object* first = world->GetInstance(1);
+  ASSERT_NE(first, nullptr);
+  platforms->SetEnabled(false);
+  view = {1000.0f, 1040.0f};
+  Frames(2);
+  EXPECT_EQ(world->GetInstance(1), first);
+  EXPECT_TRUE(first->ActiveSelf());
+  platforms->SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(world->GetInstance(1), nullptr);
+  EXPECT_FALSE(first->ActiveSelf());
+}
+
+TEST_F(WorldGeneratorTest, ClearsOnlyWhatItIsAskedTo) {
+  game->SetLook(look);
+  Frames(1);
+  Object* first = world->GetInstance(1);
+  world->ClearOnPause();
+  EXPECT_EQ(world->GetInstance(1), first);
+  world->ToClearOnPause = {quor::Ref<PrefabGenerator>(platforms)};
+  world->ClearOnPause();
+  EXPECT_EQ(world->GetInstance(1), nullptr);
+  Frames(1);
+  ASSERT_NE(world->GetInstance(1), nullptr);
+  world->ClearPrefabs();
+  EXPECT_EQ(world->GetInstance(1), nullptr);
+}
+
+TEST_F(WorldGeneratorTest, ReoffsetMovesTheTerrain) {
+  game->SetLook(look);
+  Frames(1);
+  const glm::vec3 before = terrain->CurrentChunks.front()->GetTransform().Position();
+  world->Reoffset(7);
+  EXPECT_EQ(terrain->CurrentChunks.front()->GetTransform().Position(), before - glm::vec3(7.0f, 0.0f, 0.0f));
+}
+
+// Walks the whole loop: every platform is placed where the list says once the terrain
+// under it is built.
+TEST_F(WorldGeneratorTest, AnswersEveryPlatformOnceItsTerrainIsBuilt) {
+  // What is checked is the driver and the generator, over any terrain.
+  auto* flat = terrain->GetObject().AddComponent<FlatTerrainGenerator>();
+  Frames(1);
+  terrain->TerrainGenerator.Reset(flat);
+  terrain->Clear();
+  platforms->PrePosition = Resources::Load<PrePosition>("PlatformPositions");
+  ASSERT_EQ(platforms->Count(), 10001);
+  EXPECT_EQ(world->GetInstancePosition(0), glm::vec3(0.0f));
+  EXPECT_EQ(world->GetInstancePosition(10002), glm::vec3(0.0f));
+  game->Offset = 5000;
+  game->SetLook(look);
+  Frames(1);
+  for (int n = 1; n <= 10001;) {
+    const float from = world->GetInstancePosition(n).x;
+    world->Generate(from - 5.0f, from + 55.0f, false);
+    // Every platform of the stretch is placed where the list says.
+    for (; n <= 10001 && world->GetInstancePosition(n).x <= from + 50.0f; ++n) {
+      const glm::vec3 at = world->GetInstancePosition(n);
+      ASSERT_EQ(at, platforms->PrePosition->Values[static_cast<size_t>(n - 1)].Position - glm::vec3(5000.0f, 0, 0));
+      ASSERT_TRUE(world->TerrainReady(at.x)) << n;
+      Object* placed = world->GetInstance(n);
+      ASSERT_NE(placed, nullptr) << n;
+      ASSERT_EQ(placed->GetTransform().Position(), at) << n;
+    }
+  }
+  EXPECT_LT(platforms->CurrentInstances.size() + platforms->InstancePool.size(), 20u);
+}
+
+}  // namespace
+}  // namespace quor::testing::world
