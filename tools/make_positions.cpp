@@ -16,7 +16,7 @@
 #include "positions/LanderFlight.h"
 #include "positions/PositionLayout.h"
 #include "positions/TerrainProfile.h"
-#include "world/WorldLoop.h"
+#include "core/GameVars.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
   const tools::FlightPlanner planner;
   tools::TerrainProfile terrain;
   std::fprintf(stderr, "Meshing the terrain of one loop on %d threads...\n", threads);
-  terrain.Build(static_cast<float>(WorldLoop::LoopStart), static_cast<float>(WorldLoop::LoopEnd),
+  terrain.Build(static_cast<float>(GameVars::LoopStart), static_cast<float>(GameVars::LoopEnd),
                 {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f}, threads);
 
   tools::Layout layout;

@@ -4,7 +4,7 @@
 #include "platform/scene/Fields.h"
 #include "platform/scene/Object.h"
 #include "world/MountainLayer.h"
-#include "world/WorldLoop.h"
+#include "core/GameVars.h"
 
 QUOR_COMPONENT(BackgroundGenerator);
 
@@ -30,7 +30,7 @@ void BackgroundGenerator::CreateDefaultLayers() {
   mountain->Offset = Offset;
   mountain->HeightFactorFunc = [scale](float x) {
     const float world = scale * x;
-    return world > static_cast<float>(WorldLoop::LoopEnd - 100) || world < -50.0f ? 0.0f : 1.0f;
+    return world > static_cast<float>(GameVars::LoopEnd - 100) || world < -50.0f ? 0.0f : 1.0f;
   };
   group->Layers.push_back(mountain);
   Layers = {group};

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "world/WorldLoop.h"
+#include "core/GameVars.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
 #include "world/CliffLayer.h"
@@ -51,7 +51,7 @@ float TerrainGenerator::PeriodicTerrain(float period, float x) {
 
 namespace {
 
-bool OutsideWorld(float x) { return x < 0.0f || x > static_cast<float>(WorldLoop::LoopEnd - 100); }
+bool OutsideWorld(float x) { return x < 0.0f || x > static_cast<float>(GameVars::LoopEnd - 100); }
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "world/TerrainGenerator.h"
-#include "world/WorldLoop.h"
+#include "core/GameVars.h"
 
 namespace quor::testing::world {
 namespace {
@@ -16,7 +16,7 @@ TEST(TerrainGeneratorTest, PeriodicTerrainIsOneOnOddPeriods) {
 }
 
 TEST(TerrainGeneratorTest, MountainsAndCliffsTakeTurnsInsideTheWorld) {
-  const float end = static_cast<float>(WorldLoop::LoopEnd - 100);
+  const float end = static_cast<float>(GameVars::LoopEnd - 100);
   const struct {
     float x;
     float mountain;

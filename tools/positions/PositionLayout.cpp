@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "positions/TerrainProfile.h"
-#include "world/WorldLoop.h"
+#include "core/GameVars.h"
 
 namespace tools {
 
@@ -137,9 +137,9 @@ std::vector<std::string> CheckLists(const LayoutSettings& s, const FlightModel& 
     problems.push_back("there are " + std::to_string(p.size()) + " platforms, not " + std::to_string(s.PlatformCount));
     return problems;
   }
-  if (!(p.front().x > static_cast<float>(WorldLoop::LoopStart))) problems.push_back("platform 1 lies before the loop");
+  if (!(p.front().x > static_cast<float>(GameVars::LoopStart))) problems.push_back("platform 1 lies before the loop");
   // A lander resting past the loop's end would wrap while it rests.
-  if (!(p.back().x + m.DeckHalfWidth < static_cast<float>(WorldLoop::LoopEnd) - 25.0f)) {
+  if (!(p.back().x + m.DeckHalfWidth < static_cast<float>(GameVars::LoopEnd) - 25.0f)) {
     problems.push_back("the last platform lies too close to the loop's end");
   }
   for (size_t i = 0; i < p.size(); ++i) {
