@@ -51,12 +51,13 @@ class Component : public Living {
   virtual void OnDisable() {}
   virtual void OnTeardown() {}
 
-  // Contacts of this object's rigid body, and colliders entering or staying in its triggers.
+  // Contacts of this object's rigid body, and colliders entering, staying in or leaving its triggers.
   virtual void OnContactBegin(const Contact&) {}
   virtual void OnContactStay(const Contact&) {}
   virtual void OnContactEnd(const Contact&) {}
   virtual void OnOverlapBegin(Collider&) {}
   virtual void OnOverlapStay(Collider&) {}
+  virtual void OnOverlapEnd(Collider&) {}
 
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationFocus(bool /*focused*/) {}

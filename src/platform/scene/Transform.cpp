@@ -161,6 +161,7 @@ void Transform::SetLocalPositionAndRotation(const glm::vec3& p, const glm::quat&
 void Transform::MarkDirty() {
   if (dirty_) return;  // children of a dirty transform are dirty already
   dirty_ = true;
+  changeStamp_ = ++latestChangeStamp_;
   for (auto& child : object_.children_) child->transform_.MarkDirty();
 }
 

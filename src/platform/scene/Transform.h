@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include <glm/glm.hpp>
@@ -76,6 +77,12 @@ class Transform {
   // Rotates about the local axes by Euler angles in degrees.
   void Rotate(const glm::vec3& degrees) { SetLocalRotation(localRotation_ * EulerToQuat(degrees)); }
 
+  // Grows each time this world pose may have changed (a move of its own or of an ancestor
+  // since it was last read), so that a facility keeping a copy (physics) can tell cheaply.
+  uint64_t ChangeStamp() const { return changeStamp_; }
+  // The greatest ChangeStamp of any transform so far.
+  static uint64_t LatestChangeStamp() { return latestChangeStamp_; }
+
  private:
   friend class Object;
   friend struct ObjectAccess;
@@ -91,6 +98,8 @@ class Transform {
   mutable glm::vec3 worldPosition_{0.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable glm::vec3 worldScale_{1.0f};
+  uint64_t changeStamp_ = 0;
+  inline static uint64_t latestChangeStamp_ = 0;
 };
 
 }  // namespace quor
