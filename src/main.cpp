@@ -6,6 +6,8 @@
 #include "platform/app/Application.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
+#include "platform/render/Texture2D.h"
+#include "platform/render/Window.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/Content.h"
 #include "platform/storage/Files.h"
@@ -16,13 +18,18 @@ struct Options {
   bool headless = false;
   long frames = -1;
   std::string dataDir;
+  std::string screenshot;
 };
+
+// Frames a screenshot runs when --frames does not say: enough for the start-up scene to load and settle.
+constexpr long ScreenshotFrames = 10;
 
 void Usage() {
   std::cout << "Usage: quor [options]\n"
                "  --headless        run without a window or sound\n"
                "  --frames N        stop after N frames\n"
                "  --data-dir DIR    keep the save and other files in DIR\n"
+               "  --screenshot FILE draw offscreen and write the last frame to FILE as PNG\n"
                "  --version         print the version\n"
                "  --help            print this text\n";
 }
@@ -62,12 +69,31 @@ bool Parse(int argc, char** argv, Options& o, int& exitCode) {
         return false;
       }
       o.dataDir = v;
+    } else if (a == "--screenshot") {
+      const char* v = value("a file name");
+      if (!v) {
+        exitCode = 2;
+        return false;
+      }
+      o.screenshot = v;
     } else {
       std::cerr << "quor: unknown option " << a << "\n";
       Usage();
       exitCode = 2;
       return false;
     }
+  }
+  return true;
+}
+
+// The screen as the last frame left it.
+bool WriteScreenshot(const std::string& path) {
+  quor::Texture2D picture(quor::Screen::Width(), quor::Screen::Height(), quor::TextureFormat::RGB24);
+  picture.ReadPixels({0, 0, picture.Width(), picture.Height()}, 0, 0);
+  const auto png = picture.EncodeToPng();
+  if (png.empty() || !quor::Files::WriteAtomic(path, png)) {
+    std::cerr << "quor: cannot write " << path << "\n";
+    return false;
   }
   return true;
 }
@@ -81,16 +107,30 @@ int main(int argc, char** argv) {
   if (!options.dataDir.empty()) quor::Paths::SetPersistentData(options.dataDir);
   quor::Files::CreateDirectories(quor::Paths::PersistentData());
 
+  const bool screenshot = !options.screenshot.empty();
+  if (screenshot && options.headless) {
+    std::cerr << "quor: --screenshot draws with OpenGL and cannot be headless\n";
+    return 2;
+  }
+  if (screenshot && options.frames < 0) options.frames = ScreenshotFrames;
+
   quor::EngineConfig config;
   config.headless = options.headless;
-  config.virtualClock = options.headless;
+  config.offscreen = screenshot;
+  // Screenshots step the same virtual time as headless runs, so they come out the same every time.
+  config.virtualClock = options.headless || screenshot;
   quor::Engine engine(config);
   quor::Log::Info(std::string("Quor ") + quor::Application::Version() + (options.headless ? " (headless)" : ""));
+  if (!options.headless && !engine.Module<quor::Window>()) {
+    std::cerr << "quor: cannot open a window (" << quor::Window::OpenError() << "); --headless runs without one\n";
+    return 1;
+  }
 
   engine.Scenes().LoadAdditive("Splash");
   for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     engine.Frame();
     if (engine.QuitRequested()) break;
   }
+  if (screenshot && !WriteScreenshot(options.screenshot)) return 1;
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/math/Bounds.h"
+#include "platform/render/ResourceId.h"
 
 namespace quor {
 
@@ -30,12 +31,17 @@ class Mesh {
   void SetBounds(const Bounds& b) { bounds_ = b; }
   size_t TriangleCount() const { return Indices.size() / 3; }
 
-  void MarkChanged() { ++version_; }
+  // Versions are unique across all meshes, so a mesh assigned from another one also
+  // reads as changed.
+  void MarkChanged() { version_ = ResourceId::Next(); }
   uint64_t Version() const { return version_; }
+  // Names this mesh's GPU copy.
+  uint64_t Id() const { return id_.Value(); }
 
  private:
   Bounds bounds_;
-  uint64_t version_ = 1;
+  uint64_t version_ = ResourceId::Next();
+  ResourceId id_;
 };
 
 }  // namespace quor

@@ -16,6 +16,7 @@
 
 #include "platform/app/Errors.h"
 #include "platform/math/Bounds.h"
+#include "platform/math/Rect.h"
 #include "platform/scene/Ref.h"
 
 namespace quor {
@@ -176,6 +177,20 @@ struct FieldTraits<glm::ivec2> : PlainFieldTraits<glm::ivec2> {
   static Json Write(const void* f) {
     auto v = *static_cast<const glm::ivec2*>(f);
     return Json::array({v.x, v.y});
+  }
+  static const FieldOps& Ops() { static const FieldOps ops{&Read, &Write, &Copy}; return ops; }
+};
+
+// Rectangles are written as [x, y, width, height].
+template <>
+struct FieldTraits<Rect> : PlainFieldTraits<Rect> {
+  static void Read(const Json& in, void* f, FieldReadContext& ctx) {
+    const glm::vec4 v = ReadVector<4>(in, ctx);
+    *static_cast<Rect*>(f) = Rect{v.x, v.y, v.z, v.w};
+  }
+  static Json Write(const void* f) {
+    auto& r = *static_cast<const Rect*>(f);
+    return Json::array({r.X, r.Y, r.Width, r.Height});
   }
   static const FieldOps& Ops() { static const FieldOps ops{&Read, &Write, &Copy}; return ops; }
 };

@@ -1,0 +1,74 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/app/Time.h"
+#include "platform/render/Mesh.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Object.h"
+
+namespace quor {
+namespace {
+
+std::vector<Renderer*>& Registry() {
+  static std::vector<Renderer*> renderers;
+  return renderers;
+}
+
+}  // namespace
+
+void Renderer::Fields(FieldVisitor& f) {
+  Component::Fields(f);
+  f("Material", SharedMaterial);
+}
+
+void Renderer::OnEnable() {
+  Component::OnEnable();
+  slot_ = Registry().size();
+  Registry().push_back(this);
+}
+
+void Renderer::OnDisable() {
+  auto& all = Registry();
+  if (slot_ < all.size() && all[slot_] == this) {
+    all[slot_] = all.back();
+    all[slot_]->slot_ = slot_;
+    all.pop_back();
+  }
+  slot_ = SIZE_MAX;
+  Component::OnDisable();
+}
+
+const std::vector<Renderer*>& Renderer::AllEnabled() { return Registry(); }
+
+std::shared_ptr<Material> Renderer::GetMaterial() {
+  if (!SharedMaterial) return nullptr;
+  if (SharedMaterial != own_) {
+    own_ = std::make_shared<Material>(*SharedMaterial);
+    own_->Name = SharedMaterial->Name + " (Instance)";
+    SharedMaterial = own_;
+  }
+  return own_;
+}
+
+Bounds Renderer::WorldBounds() const {
+  const Mesh* mesh = DrawnMesh();
+  if (!mesh) return Bounds(GetTransform().Position(), glm::vec3(0.0f));
+  // The box around the transformed box: each world axis takes the absolute sum of the matrix row.
+  const glm::mat4 m = GetTransform().LocalToWorldMatrix();
+  const Bounds& local = mesh->GetBounds();
+  const glm::vec3 center = glm::vec3(m * glm::vec4(local.Center, 1.0f));
+  glm::vec3 extents(0.0f);
+  for (int axis = 0; axis < 3; ++axis) {
+    for (int k = 0; k < 3; ++k) extents[axis] += std::abs(m[k][axis]) * local.Extents[k];
+  }
+  return Bounds(center, extents * 2.0f);
+}
+
+void Renderer::MarkVisible() { visibleFrame_ = static_cast<uint64_t>(Time::FrameCount()) + 1; }
+
+bool Renderer::IsVisible() const {
+  // Seen this frame (on demand) or in the last frame's render.
+  const uint64_t now = static_cast<uint64_t>(Time::FrameCount()) + 1;
+  return visibleFrame_ != 0 && visibleFrame_ + 1 >= now;
+}
+
+}  // namespace quor

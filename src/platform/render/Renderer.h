@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/math/Bounds.h"
+#include "platform/render/Material.h"
+#include "platform/render/MaterialProperties.h"
+#include "platform/scene/Component.h"
+
+namespace quor {
+
+class Mesh;
+
+// Something cameras draw: a mesh with a material. The material is shared with every
+// renderer that names it until GetMaterial makes this renderer its own copy; a property
+// block overrides values for this renderer alone without copying anything.
+class Renderer : public Component {
+ public:
+  std::shared_ptr<Material> SharedMaterial;
+
+  void Fields(FieldVisitor& f) override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // This renderer's own copy of its material, made on first use (it becomes the shared
+  // material); none without a material.
+  std::shared_ptr<Material> GetMaterial();
+
+  // The block is copied; an empty block removes the overrides.
+  void SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
+  void GetPropertyBlock(MaterialPropertyBlock& block) const { block = block_; }
+  bool HasPropertyBlock() const { return !block_.Empty(); }
+  const MaterialProperties* PropertyBlock() const { return block_.Empty() ? nullptr : &block_; }
+
+  // What is drawn; none draws nothing.
+  virtual const Mesh* DrawnMesh() const = 0;
+  // The drawn mesh's box in world space.
+  Bounds WorldBounds() const;
+  // Drawn by a camera in the last frame (or since, by a camera rendered on demand).
+  bool IsVisible() const;
+
+  // Every enabled renderer of the loaded scenes, in no particular order.
+  static const std::vector<Renderer*>& AllEnabled();
+  // Marks this renderer drawn in the current frame.
+  void MarkVisible();
+
+ private:
+  std::shared_ptr<Material> own_;
+  MaterialPropertyBlock block_;
+  uint64_t visibleFrame_ = 0;
+  size_t slot_ = SIZE_MAX;
+};
+
+}  // namespace quor
