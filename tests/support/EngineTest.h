@@ -34,7 +34,7 @@ class EngineTest : public ::testing::Test {
     SaveGame::Forget();
     Content::ClearOverlays();
     Resources::Unload();
-    engine_ = std::make_unique<Engine>(EngineConfig{});
+    engine_ = std::make_unique<Engine>(Config());
   }
 
   void TearDown() override {
@@ -45,6 +45,9 @@ class EngineTest : public ::testing::Test {
     SaveGame::Forget();
     std::filesystem::remove_all(dataDir_);
   }
+
+  // The engine a test runs on: headless unless a fixture says otherwise.
+  virtual EngineConfig Config() const { return EngineConfig{}; }
 
   Engine& engine() { return *engine_; }
   void Frames(int n) { engine_->RunFrames(n); }
@@ -57,7 +60,7 @@ class EngineTest : public ::testing::Test {
     engine_.reset();
     Preferences::Forget();
     SaveGame::Forget();
-    engine_ = std::make_unique<Engine>(EngineConfig{});
+    engine_ = std::make_unique<Engine>(Config());
   }
 
   LogCapture log;

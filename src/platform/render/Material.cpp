@@ -2,6 +2,7 @@
 
 #include "platform/render/Texture2D.h"
 #include "platform/scene/Fields.h"
+#include "platform/storage/Content.h"
 #include "platform/storage/Resources.h"
 
 namespace quor {
@@ -94,6 +95,11 @@ void ReadMaterial(Material& m, const Json& json, const std::string& where) {
 }
 
 std::shared_ptr<Material> LoadMaterial(const std::string& name, std::string& error) {
+  const std::string path = "resources/materials/" + name + ".json";
+  if (!Content::Exists(path)) {
+    error = "No material named '" + name + "' (" + path + ")";
+    return nullptr;
+  }
   auto json = Resources::LoadJson("materials/" + name, error);
   if (!json) return nullptr;
   return Material::FromJson(name, *json, error);

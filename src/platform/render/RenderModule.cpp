@@ -124,6 +124,7 @@ void RenderModule::RenderCamera(Camera& camera) {
 }
 
 void RenderModule::Render() {
+  Renderer::StartFramePass();
   // What no camera covers shows black.
   device_->SetTarget(nullptr);
   device_->SetViewport({0, 0, Screen::Width(), Screen::Height()});

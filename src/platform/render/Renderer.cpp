@@ -1,6 +1,5 @@
 #include "platform/render/Renderer.h"
 
-#include "platform/app/Time.h"
 #include "platform/render/Mesh.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Object.h"
@@ -61,14 +60,6 @@ Bounds Renderer::WorldBounds() const {
     for (int k = 0; k < 3; ++k) extents[axis] += std::abs(m[k][axis]) * local.Extents[k];
   }
   return Bounds(center, extents * 2.0f);
-}
-
-void Renderer::MarkVisible() { visibleFrame_ = static_cast<uint64_t>(Time::FrameCount()) + 1; }
-
-bool Renderer::IsVisible() const {
-  // Seen this frame (on demand) or in the last frame's render.
-  const uint64_t now = static_cast<uint64_t>(Time::FrameCount()) + 1;
-  return visibleFrame_ != 0 && visibleFrame_ + 1 >= now;
 }
 
 }  // namespace quor

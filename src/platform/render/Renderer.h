@@ -38,18 +38,20 @@ class Renderer : public Component {
   virtual const Mesh* DrawnMesh() const = 0;
   // The drawn mesh's box in world space.
   Bounds WorldBounds() const;
-  // Drawn by a camera in the last frame (or since, by a camera rendered on demand).
-  bool IsVisible() const;
+  // Drawn by a camera in the last frame's render, or by a camera rendered on demand since.
+  bool IsVisible() const { return visiblePass_ == pass_; }
 
   // Every enabled renderer of the loaded scenes, in no particular order.
   static const std::vector<Renderer*>& AllEnabled();
-  // Marks this renderer drawn in the current frame.
-  void MarkVisible();
+  // The render module marks what a camera draws, and starts each frame's render.
+  void MarkVisible() { visiblePass_ = pass_; }
+  static void StartFramePass() { ++pass_; }
 
  private:
   std::shared_ptr<Material> own_;
   MaterialPropertyBlock block_;
-  uint64_t visibleFrame_ = 0;
+  uint64_t visiblePass_ = 0;
+  inline static uint64_t pass_ = 1;
   size_t slot_ = SIZE_MAX;
 };
 
