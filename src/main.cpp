@@ -95,6 +95,7 @@ bool WriteScreenshot(const std::string& path) {
     std::cerr << "quor: cannot write " << path << "\n";
     return false;
   }
+  quor::Log::Info("Wrote the last frame to " + path);
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/render/Graphics.h"
 
+#include <algorithm>
+
 #include "platform/app/Log.h"
 #include "platform/render/GraphicsDevice.h"
 #include "platform/render/RenderTexture.h"

@@ -1,5 +1,7 @@
 #include "platform/render/NullDevice.h"
 
+#include <algorithm>
+
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
 
@@ -30,9 +32,9 @@ std::vector<uint8_t> NullDevice::ReadPixels(RenderTexture* source, const RectInt
     for (int x = 0; x < rect.Width; ++x) {
       const int sx = rect.X + x, sy = rect.Y + y;
       if (sx < 0 || sy < 0 || sx >= source->Width() || sy >= source->Height()) continue;
-      const size_t from = (static_cast<size_t>(sy) * static_cast<size_t>(source->Width()) + static_cast<size_t>(sx)) * 4;
-      const size_t to = (static_cast<size_t>(y) * static_cast<size_t>(rect.Width) + static_cast<size_t>(x)) * static_cast<size_t>(channels);
-      for (int c = 0; c < channels; ++c) out[to + static_cast<size_t>(c)] = rgba[from + static_cast<size_t>(c)];
+      const size_t from = static_cast<size_t>(sy * source->Width() + sx) * 4;
+      const size_t to = static_cast<size_t>((y * rect.Width + x) * channels);
+      std::copy_n(rgba.begin() + static_cast<std::ptrdiff_t>(from), channels, out.begin() + static_cast<std::ptrdiff_t>(to));
     }
   }
   return out;

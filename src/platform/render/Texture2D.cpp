@@ -16,14 +16,16 @@ size_t ByteCount(int width, int height, int channels) {
   return static_cast<size_t>(width) * static_cast<size_t>(height) * static_cast<size_t>(channels);
 }
 
+// Where pixel (x, y) of an image `width` pixels wide starts.
+size_t At(int x, int y, int width, int channels) { return ByteCount(y * width + x, 1, channels); }
+
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 // Reverses the row order: PNG rows run top down, ours bottom up.
 std::vector<uint8_t> FlipRows(const uint8_t* pixels, int width, int height, int channels) {
-  const size_t stride = static_cast<size_t>(width) * static_cast<size_t>(channels);
-  std::vector<uint8_t> out(stride * static_cast<size_t>(height));
+  std::vector<uint8_t> out(ByteCount(width, height, channels));
   for (int y = 0; y < height; ++y) {
-    std::memcpy(out.data() + stride * static_cast<size_t>(height - 1 - y), pixels + stride * static_cast<size_t>(y), stride);
+    std::memcpy(out.data() + At(0, height - 1 - y, width, channels), pixels + At(0, y, width, channels), ByteCount(width, 1, channels));
   }
   return out;
 }
@@ -71,13 +73,13 @@ void Texture2D::Reinitialize(int width, int height, TextureFormat format) {
 glm::vec4 Texture2D::GetPixel(int x, int y) const {
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
-  const uint8_t* p = pixels_.data() + (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * static_cast<size_t>(Channels());
+  const uint8_t* p = pixels_.data() + At(x, y, width_, Channels());
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, Channels() == 4 ? p[3] / 255.0f : 1.0f};
 }
 
 void Texture2D::SetPixel(int x, int y, const glm::vec4& color) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  uint8_t* p = pixels_.data() + (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * static_cast<size_t>(Channels());
+  uint8_t* p = pixels_.data() + At(x, y, width_, Channels());
   for (int c = 0; c < Channels(); ++c) p[c] = ToByte(color[c]);
 }
 
@@ -91,11 +93,10 @@ void Texture2D::ReadPixels(const RectInt& source, int destX, int destY) {
   if (w <= 0 || h <= 0) return;
   const int channels = Channels();
   const auto read = Graphics::ReadPixels({source.X + x0, source.Y + y0, w, h}, channels);
-  const size_t rowBytes = static_cast<size_t>(w) * static_cast<size_t>(channels);
-  if (read.size() < rowBytes * static_cast<size_t>(h)) return;
+  const size_t rowBytes = ByteCount(w, 1, channels);
+  if (read.size() < ByteCount(w, h, channels)) return;
   for (int y = 0; y < h; ++y) {
-    const size_t to = (static_cast<size_t>(destY + y0 + y) * static_cast<size_t>(width_) + static_cast<size_t>(destX + x0)) * static_cast<size_t>(channels);
-    std::memcpy(pixels_.data() + to, read.data() + rowBytes * static_cast<size_t>(y), rowBytes);
+    std::memcpy(pixels_.data() + At(destX + x0, destY + y0 + y, width_, channels), read.data() + At(0, y, w, channels), rowBytes);
   }
 }
 
@@ -130,7 +131,7 @@ std::vector<uint8_t> ScalePixels(const std::vector<uint8_t>& pixels, int width, 
   auto at = [&](int x, int y, int c) {
     x = std::clamp(x, 0, width - 1);
     y = std::clamp(y, 0, height - 1);
-    return static_cast<float>(pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * static_cast<size_t>(channels) + static_cast<size_t>(c)]);
+    return static_cast<float>(pixels[At(x, y, width, channels) + static_cast<size_t>(c)]);
   };
   for (int y = 0; y < newHeight; ++y) {
     // Sample at the centre of each new pixel, as the GPU's bilinear filter does.
@@ -144,8 +145,7 @@ std::vector<uint8_t> ScalePixels(const std::vector<uint8_t>& pixels, int width, 
       for (int c = 0; c < channels; ++c) {
         const float top = at(x0, y0 + 1, c) * (1 - fx) + at(x0 + 1, y0 + 1, c) * fx;
         const float bottom = at(x0, y0, c) * (1 - fx) + at(x0 + 1, y0, c) * fx;
-        out[(static_cast<size_t>(y) * static_cast<size_t>(newWidth) + static_cast<size_t>(x)) * static_cast<size_t>(channels) + static_cast<size_t>(c)] =
-            static_cast<uint8_t>(std::lround(bottom * (1 - fy) + top * fy));
+        out[At(x, y, newWidth, channels) + static_cast<size_t>(c)] = static_cast<uint8_t>(std::lround(bottom * (1 - fy) + top * fy));
       }
     }
   }

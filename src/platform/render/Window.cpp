@@ -14,6 +14,11 @@
 #include "platform/app/Application.h"
 #include "platform/app/Log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// SDL's desktop integration leaves libdbus's connection data to the end of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
 namespace quor {
 namespace {
 
