@@ -101,6 +101,25 @@ TEST_F(PhysicsContactTest, KinematicBodyInsideAStaticTriggerSeesEnterAndStay) {
   EXPECT_EQ(zoneLog->overlapEnds, 1);
 }
 
+TEST_F(PhysicsContactTest, BodiesAtRestNoticeATriggerThatAppearsAroundThem) {
+  Platform();
+  RigidBody* resting = CapsuleBody("Resting", {0, 1.0f, 0});
+  RigidBody* parked = SphereBody("Parked", {10, 5, 0});
+  parked->SetIsKinematic(true);
+  Run(3.0f);
+  ASSERT_TRUE(resting->IsSleeping());
+  auto* restingLog = resting->GetObject().AddComponent<ContactLog>();
+  auto* parkedLog = parked->GetObject().AddComponent<ContactLog>();
+  StaticBox("Zone", {0, 1, 0}, {3, 3, 3})->SetTrigger(true);
+  BoxCollider* later = StaticBox("Later", {20, 0, 0}, {3, 3, 3});
+  later->SetTrigger(true);
+  later->GetTransform().SetPosition({10, 5, 0});
+  Run(0.2f);
+  EXPECT_EQ(restingLog->overlapBegins, 1);
+  EXPECT_EQ(parkedLog->overlapBegins, 1);
+  EXPECT_GT(parkedLog->overlapStays, 3);
+}
+
 TEST_F(PhysicsContactTest, KinematicBodySeesStaticCollidersWithoutPushing) {
   Platform();
   RigidBody* body = CapsuleBody("Capsule", {0, 0.5f, 0});

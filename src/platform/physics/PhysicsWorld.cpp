@@ -415,8 +415,26 @@ void PhysicsWorld::UpdateOwnObject(ColliderProxy& p) {
   o.setCollisionFlags(flags);
   world_->addCollisionObject(&o, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
   // A static object sleeps, so that it is only looked at when something awake comes near;
-  // a trigger carried by a body stays awake with it.
-  o.forceActivationState(p.body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+  // a trigger carried by a body sleeps and wakes with it.
+  o.forceActivationState(p.body ? ACTIVE_TAG : ISLAND_SLEEPING);
+  if (!p.body) WakeAround(o);
+}
+
+void PhysicsWorld::WakeAround(const btCollisionObject& object) {
+  // Bodies asleep where a static collider appears or moves must look at it again.
+  struct Waker : btBroadphaseAabbCallback {
+    const btCollisionObject* self = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* other = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      const WorldObject* info = InfoOf(other);
+      if (other != self && info && info->body) other->activate(true);
+      return true;
+    }
+  } waker;
+  waker.self = &object;
+  btVector3 lo, hi;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  broadphase_->aabbTest(lo, hi, waker);
 }
 
 void PhysicsWorld::RebuildBody(BodyProxy& b) {
@@ -484,7 +502,7 @@ void PhysicsWorld::RebuildBody(BodyProxy& b) {
   rb.setAngularVelocity(ToBt(owner.angularVelocity_ * owner.AngularMask()));
   world_->addRigidBody(&rb, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
   b.inWorld = true;
-  rb.forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+  rb.forceActivationState(ACTIVE_TAG);
   rb.activate(true);
 }
 
@@ -598,7 +616,7 @@ void PhysicsWorld::PushTransforms() {
     b->stamp = t.ChangeStamp();
     b->rb->setCenterOfMassTransform(pose);
     world_->updateSingleAabb(b->rb.get());
-    if (!b->owner->isKinematic_) b->rb->activate(true);
+    b->rb->activate(true);
   }
   for (auto& p : colliders_) {
     const Transform& t = p->owner->GetTransform();
@@ -613,6 +631,8 @@ void PhysicsWorld::PushTransforms() {
     if (p->object) {
       p->object->setWorldTransform(ColliderPose(*p));
       world_->updateSingleAabb(p->object.get());
+      if (p->body) p->object->activate(true);
+      else WakeAround(*p->object);
     } else if (p->PartOfBody() && p->childIndex >= 0 && &p->owner->GetObject() != &p->body->owner->GetObject()) {
       // A part that moved within its body.
       BodyProxy& b = *p->body;
@@ -653,6 +673,7 @@ void PhysicsWorld::Step(float dt) {
   UpdateVelocities(dt);
   world_->stepSimulation(dt, 0, dt);
   WriteBack();
+  Settle();
   FindTouches();
   Dispatch();
 }
@@ -709,6 +730,21 @@ void PhysicsWorld::WriteBack() {
       p->object->setWorldTransform(ColliderPose(*p));
       world_->updateSingleAabb(p->object.get());
       p->stamp = p->owner->GetTransform().ChangeStamp();
+    }
+  }
+}
+
+void PhysicsWorld::Settle() {
+  for (auto& b : bodies_) {
+    if (!b->inWorld) continue;
+    btRigidBody& rb = *b->rb;
+    // A kinematic body that did not move sleeps: what rests on it is left alone until it moves.
+    const bool still = rb.getLinearVelocity().isZero() && rb.getAngularVelocity().isZero();
+    if (b->owner->isKinematic_ && rb.isActive() && still) rb.forceActivationState(ISLAND_SLEEPING);
+    for (ColliderProxy* p : b->triggers) {
+      if (!p->object) continue;
+      if (rb.isActive()) p->object->activate(true);
+      else p->object->forceActivationState(ISLAND_SLEEPING);
     }
   }
 }

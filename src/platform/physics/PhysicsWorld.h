@@ -197,6 +197,8 @@ class PhysicsWorld {
   void ScanLayers();
   void UpdateVelocities(float dt);
   void WriteBack();
+  void Settle();
+  void WakeAround(const btCollisionObject& object);
   void FindTouches();
   void Dispatch();
   void Send(const Event& e, bool sideA);
