@@ -5,7 +5,7 @@
 
 namespace quor {
 
-QUOR_COMPONENT(BoxCollider);
+QUOR_ENGINE_COMPONENT(BoxCollider);
 
 void BoxCollider::SetCenter(const glm::vec3& center) {
   center_ = center;

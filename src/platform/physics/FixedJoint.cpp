@@ -4,6 +4,6 @@
 
 namespace quor {
 
-QUOR_COMPONENT(FixedJoint);
+QUOR_ENGINE_COMPONENT(FixedJoint);
 
 }  // namespace quor

@@ -8,7 +8,7 @@
 
 namespace quor {
 
-QUOR_COMPONENT(RigidBody);
+QUOR_ENGINE_COMPONENT(RigidBody);
 
 RigidBody::RigidBody() = default;
 
