@@ -2,20 +2,4 @@
 #pragma property _Color color 1 1 1 1
 #pragma property _MainTex texture white
 
-#ifdef VERTEX
-out vec4 color;
-out vec2 uv;
-void main() {
-  color = quor_Color * _Color;
-  uv = quor_Uv * _MainTex_ST.xy + _MainTex_ST.zw;
-  gl_Position = quor_MatrixVP * quor_ObjectToWorld * vec4(quor_Position, 1.0);
-}
-#endif
-
-#ifdef FRAGMENT
-in vec4 color;
-in vec2 uv;
-void main() {
-  quor_FragColor = color * texture(_MainTex, uv);
-}
-#endif
+#pragma include Include/Unlit

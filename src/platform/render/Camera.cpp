@@ -7,6 +7,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/Engine.h"
+#include "platform/render/EnabledList.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -14,16 +15,10 @@
 #include "platform/scene/Object.h"
 
 namespace quor {
-namespace {
 
-std::vector<Camera*>& Registry() {
-  static std::vector<Camera*> cameras;
-  return cameras;
-}
+using Cameras = EnabledList<Camera>;
 
-}  // namespace
-
-QUOR_ENGINE_COMPONENT(Camera);
+QUOR_COMPONENT(Camera);
 
 void Camera::Fields(FieldVisitor& f) {
   Component::Fields(f);
@@ -41,16 +36,16 @@ void Camera::Fields(FieldVisitor& f) {
 
 void Camera::OnEnable() {
   Component::OnEnable();
-  Registry().push_back(this);
+  Cameras::Add(this);
 }
 
 void Camera::OnDisable() {
-  std::erase(Registry(), this);
+  Cameras::Remove(this);
   Component::OnDisable();
 }
 
 std::vector<Camera*> Camera::AllEnabled() {
-  std::vector<Camera*> out = Registry();
+  std::vector<Camera*> out = Cameras::All();
   std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
     if (a->Depth != b->Depth) return a->Depth < b->Depth;
     return a->WakeSequence() < b->WakeSequence();

@@ -206,6 +206,10 @@ GlDevice::~GlDevice() {
 }
 
 GlDevice::TargetEntry GlDevice::MakeTarget(int width, int height, int depthBits) {
+  // Made on first use, possibly in the middle of drawing elsewhere: keep the bound targets.
+  GLint drawing = 0, reading = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &reading);
   TargetEntry t;
   t.width = width;
   t.height = height;
@@ -225,6 +229,8 @@ GlDevice::TargetEntry GlDevice::MakeTarget(int width, int height, int depthBits)
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
     Log::Error("A render target of " + std::to_string(width) + " x " + std::to_string(height) + " cannot be made");
   }
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawing));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(reading));
   return t;
 }
 

@@ -46,6 +46,7 @@ class GraphicsDevice {
   virtual void SetView(const ViewState& view) = 0;
   virtual void Draw(const DrawItem& item) = 0;
   // A rectangle of a target (the screen when none): rows from the bottom up, 3 or 4 channels.
+  // A window's screen holds nothing readable once its frame is shown; offscreen it keeps the last frame.
   virtual std::vector<uint8_t> ReadPixels(RenderTexture* source, const RectInt& rect, int channels) = 0;
   // The whole source, scaled to the whole target.
   virtual void Blit(const Texture& source, RenderTexture& target) = 0;

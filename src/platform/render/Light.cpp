@@ -1,21 +1,14 @@
 #include "platform/render/Light.h"
 
-#include <algorithm>
-
+#include "platform/render/EnabledList.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
 
 namespace quor {
-namespace {
 
-std::vector<Light*>& Registry() {
-  static std::vector<Light*> lights;
-  return lights;
-}
+using Lights = EnabledList<Light>;
 
-}  // namespace
-
-QUOR_ENGINE_COMPONENT(Light);
+QUOR_COMPONENT(Light);
 
 void Light::Fields(FieldVisitor& f) {
   Component::Fields(f);
@@ -26,14 +19,14 @@ void Light::Fields(FieldVisitor& f) {
 
 void Light::OnEnable() {
   Component::OnEnable();
-  Registry().push_back(this);
+  Lights::Add(this);
 }
 
 void Light::OnDisable() {
-  std::erase(Registry(), this);
+  Lights::Remove(this);
   Component::OnDisable();
 }
 
-const std::vector<Light*>& Light::AllEnabled() { return Registry(); }
+const std::vector<Light*>& Light::AllEnabled() { return Lights::All(); }
 
 }  // namespace quor

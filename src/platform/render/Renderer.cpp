@@ -1,18 +1,13 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/render/EnabledList.h"
 #include "platform/render/Mesh.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Object.h"
 
 namespace quor {
-namespace {
 
-std::vector<Renderer*>& Registry() {
-  static std::vector<Renderer*> renderers;
-  return renderers;
-}
-
-}  // namespace
+using Renderers = EnabledList<Renderer>;
 
 void Renderer::Fields(FieldVisitor& f) {
   Component::Fields(f);
@@ -21,22 +16,15 @@ void Renderer::Fields(FieldVisitor& f) {
 
 void Renderer::OnEnable() {
   Component::OnEnable();
-  slot_ = Registry().size();
-  Registry().push_back(this);
+  Renderers::Add(this);
 }
 
 void Renderer::OnDisable() {
-  auto& all = Registry();
-  if (slot_ < all.size() && all[slot_] == this) {
-    all[slot_] = all.back();
-    all[slot_]->slot_ = slot_;
-    all.pop_back();
-  }
-  slot_ = SIZE_MAX;
+  Renderers::Remove(this);
   Component::OnDisable();
 }
 
-const std::vector<Renderer*>& Renderer::AllEnabled() { return Registry(); }
+const std::vector<Renderer*>& Renderer::AllEnabled() { return Renderers::All(); }
 
 std::shared_ptr<Material> Renderer::GetMaterial() {
   if (!SharedMaterial) return nullptr;

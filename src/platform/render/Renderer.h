@@ -41,7 +41,7 @@ class Renderer : public Component {
   // Drawn by a camera in the last frame's render, or by a camera rendered on demand since.
   bool IsVisible() const { return visiblePass_ == pass_; }
 
-  // Every enabled renderer of the loaded scenes, in no particular order.
+  // Every enabled renderer of the loaded scenes, in the order they were enabled.
   static const std::vector<Renderer*>& AllEnabled();
   // The render module marks what a camera draws, and starts each frame's render.
   void MarkVisible() { visiblePass_ = pass_; }
@@ -52,7 +52,6 @@ class Renderer : public Component {
   MaterialPropertyBlock block_;
   uint64_t visiblePass_ = 0;
   inline static uint64_t pass_ = 1;
-  size_t slot_ = SIZE_MAX;
 };
 
 }  // namespace quor

@@ -130,6 +130,16 @@ std::shared_ptr<Shader> Shader::Parse(const std::string& name, const std::string
   for (std::string line; std::getline(in, line);) {
     ++number;
     const auto words = Words(line);
+    if (words.size() == 3 && words[0] == "#pragma" && words[1] == "include") {
+      auto included = Content::Read("shaders/" + words[2] + ".glsl");
+      if (!included) {
+        error = "Shader '" + name + "', line " + std::to_string(number) + ": no shaders/" + words[2] + ".glsl to include";
+        return nullptr;
+      }
+      // Compiler messages name the included text as source 1.
+      source << "#line 1 1\n" << *included << "\n#line " << number + 1 << " 0\n";
+      continue;
+    }
     if (IsDescription(words)) {
       const std::string problem = ReadPragma(words, shader->state_, shader->properties_);
       if (!problem.empty()) {

@@ -46,6 +46,8 @@ struct RenderState {
 //   #pragma property _Cutoff float 0.5
 //   #pragma property _Offset vector 0 0 0 0
 //   #pragma property _MainTex texture white      (also declares _MainTex_ST: scale xy, offset zw)
+// and "#pragma include Include/Unlit" puts the GLSL of data/shaders/Include/Unlit.glsl there
+// (plain GLSL shared between shaders; it is not searched for further lines of ours).
 class Shader {
  public:
   // Through Resources (cached); none, with the error logged, when missing or malformed.
@@ -54,7 +56,7 @@ class Shader {
   static std::shared_ptr<Shader> Parse(const std::string& name, const std::string& text, std::string& error);
 
   const std::string& Name() const { return name_; }
-  // The GLSL with the description lines blanked (line numbers are kept).
+  // The GLSL with the description lines blanked and includes put in (#line keeps the numbers).
   const std::string& Source() const { return source_; }
   const RenderState& State() const { return state_; }
   const std::vector<ShaderProperty>& Properties() const { return properties_; }

@@ -73,6 +73,16 @@ TEST_F(MaterialTest, MalformedShaderLinesAreRejectedWithTheirLine) {
   EXPECT_NE(Shader::Parse("Fine", "#pragma optimize(on)\nvoid main() {}\n", error), nullptr) << "GLSL's own pragmas stay";
 }
 
+TEST_F(MaterialTest, ShadersIncludeSharedGlsl) {
+  Overlay("shaders/Test/Part.glsl", "float shared;");
+  std::string error;
+  auto shader = Shader::Parse("Whole", "// first\n#pragma include Test/Part\nfloat own;\n", error);
+  ASSERT_NE(shader, nullptr) << error;
+  EXPECT_EQ(shader->Source(), "// first\n#line 1 1\nfloat shared;\n#line 3 0\nfloat own;\n");
+  EXPECT_EQ(Shader::Parse("Lost", "\n#pragma include Test/Gone\n", error), nullptr);
+  EXPECT_EQ(error, "Shader 'Lost', line 2: no shaders/Test/Gone.glsl to include");
+}
+
 TEST_F(MaterialTest, LoadsPropertiesAndKeywordsByName) {
   Overlay("resources/textures/Dot.png", [] {
     Texture2D dot(1, 1, TextureFormat::RGB24);
@@ -135,8 +145,8 @@ TEST_F(MaterialTest, BrokenMaterialFilesAreReported) {
 TEST_F(MaterialTest, RenderersShareAMaterialUntilOneTakesItsOwn) {
   MaterialFile("Shared", R"({"shader": "Test/All"})");
   Scene("Two", R"({"objects": [
-      {"name": "A", "components": [{"type": "MeshRenderer", "Mesh": "Box", "Material": "Shared"}]},
-      {"name": "B", "components": [{"type": "MeshRenderer", "Mesh": "Box", "Material": "Shared"}]}]})");
+      {"name": "A", "components": [{"type": "quor.MeshRenderer", "Mesh": "Box", "Material": "Shared"}]},
+      {"name": "B", "components": [{"type": "quor.MeshRenderer", "Mesh": "Box", "Material": "Shared"}]}]})");
   engine().Scenes().LoadNow("Two");
   auto* a = Object::FindByName("A")->GetComponent<MeshRenderer>();
   auto* b = Object::FindByName("B")->GetComponent<MeshRenderer>();
@@ -168,10 +178,10 @@ TEST_F(MaterialTest, RenderersShareAMaterialUntilOneTakesItsOwn) {
 }
 
 TEST_F(MaterialTest, ScenesNamingUnknownAssetsDoNotLoad) {
-  Scene("BadMesh", R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "Mesh": "Teapot"}]}]})");
+  Scene("BadMesh", R"({"objects": [{"name": "A", "components": [{"type": "quor.MeshRenderer", "Mesh": "Teapot"}]}]})");
   EXPECT_FALSE(engine().Scenes().LoadNow("BadMesh").IsValid());
   EXPECT_TRUE(log.Contains("No mesh named 'Teapot'"));
-  Scene("BadMaterial", R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "Material": "Nope"}]}]})");
+  Scene("BadMaterial", R"({"objects": [{"name": "A", "components": [{"type": "quor.MeshRenderer", "Material": "Nope"}]}]})");
   EXPECT_FALSE(engine().Scenes().LoadNow("BadMaterial").IsValid());
   EXPECT_TRUE(log.Contains("No material named 'Nope'"));
 }

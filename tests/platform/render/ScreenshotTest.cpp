@@ -24,9 +24,9 @@ namespace {
 // times (ambient + sun) = (1, 0.5, 0.25) x 0.8.
 constexpr const char* BoxScene = R"({"objects": [
   {"name": "Camera", "position": [0, 0, -5],
-   "components": [{"type": "Camera", "FieldOfView": 60, "BackgroundColor": "#0000ffff"}]},
-  {"name": "Sun", "components": [{"type": "Light", "Type": 0, "Intensity": 0.6}, {"type": "Light", "Type": 1, "Intensity": 0.2}]},
-  {"name": "Box", "scale": 2, "components": [{"type": "MeshRenderer", "Mesh": "Box", "Material": "TestOrange"}]}
+   "components": [{"type": "quor.Camera", "FieldOfView": 60, "BackgroundColor": "#0000ffff"}]},
+  {"name": "Sun", "components": [{"type": "quor.Light", "Type": 0, "Intensity": 0.6}, {"type": "quor.Light", "Type": 1, "Intensity": 0.2}]},
+  {"name": "Box", "scale": 2, "components": [{"type": "quor.MeshRenderer", "Mesh": "Box", "Material": "TestOrange"}]}
 ]})";
 
 const glm::ivec3 Background(0, 0, 255);
@@ -207,6 +207,30 @@ TEST_F(ScreenshotTest, CulledLayersAndViewportsLeaveTheBackground) {
   Frames(1);
   EXPECT_THAT(ScreenPixel(Pixel(camera->WorldToScreenPoint({0, 0, -1}))), ColorNear(LitOrange, 2));
   EXPECT_THAT(ScreenPixel({Width - 2, Height / 2}), ColorNear(glm::ivec3(0), 0));
+}
+
+TEST_F(ScreenshotTest, ARenderTextureFirstMetAsAMaterialsTextureLeavesTheDrawingOnScreen) {
+  Scene("Box", BoxScene);
+  engine().Scenes().LoadNow("Box");
+  auto* box = Object::FindFirst<MeshRenderer>();
+  box->SharedMaterial = Resources::Load<Material>("TestFlat");
+  box->GetMaterial()->SetMainTexture(std::make_shared<RenderTexture>(4, 4));
+  Frames(1);
+  const glm::ivec2 centre = Pixel(Object::FindFirst<Camera>()->WorldToScreenPoint({0, 0, -1}));
+  EXPECT_THAT(ScreenPixel(centre), ::testing::Not(ColorNear(Background, 0)));
+}
+
+TEST_F(ScreenshotTest, SpritesBlendOverWhatIsBehind) {
+  Overlay("resources/materials/TestSprite.json", R"({"shader": "Sprite", "properties": {"_Color": [1, 0, 0, 0.5]}})");
+  Scene("Sprite", R"({"objects": [
+    {"name": "Camera", "position": [0, 0, -5], "components": [{"type": "quor.Camera", "BackgroundColor": "#0000ffff"}]},
+    {"name": "Picture", "scale": 2, "rotation": [0, 180, 0],
+     "components": [{"type": "quor.MeshRenderer", "Mesh": "Quad", "Material": "TestSprite"}]}]})");
+  engine().Scenes().LoadNow("Sprite");
+  Frames(1);
+  // Turned away from the camera, and still drawn: sprites have no back.
+  EXPECT_THAT(ScreenPixel({Width / 2, Height / 2}), ColorNear(glm::ivec3(128, 0, 128), 1));
+  EXPECT_THAT(ScreenPixel({1, 1}), ColorNear(Background, 0));
 }
 
 TEST_F(ScreenshotTest, ABrokenShaderIsReportedAndNotDrawn) {
