@@ -17,7 +17,6 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/scene/Object.h"
-#include "platform/storage/Resources.h"
 
 namespace quor {
 namespace {
