@@ -152,9 +152,9 @@ TEST_F(AudioTest, MixerParametersChangeASourcesEffectiveGainAndPitch) {
 
 TEST_F(AudioTest, ScenesNameMixerGroups) {
   Scene("Sounds", R"({"objects": [
-      {"name": "Ambience", "components": [{"type": "AudioSource", "Clip": "thrust", "Output": "MainMixer/Ambient",
+      {"name": "Ambience", "components": [{"type": "quor.AudioSource", "Clip": "thrust", "Output": "MainMixer/Ambient",
                                           "Loop": true, "PlayOnAwake": true}]},
-      {"name": "Plain", "components": [{"type": "AudioSource", "Clip": "coin", "Output": "MainMixer"}]}]})");
+      {"name": "Plain", "components": [{"type": "quor.AudioSource", "Clip": "coin", "Output": "MainMixer"}]}]})");
   SceneManager::Get().LoadNow("Sounds");
   auto* ambience = Object::FindByName("Ambience")->GetComponent<AudioSource>();
   auto* plain = Object::FindByName("Plain")->GetComponent<AudioSource>();
@@ -164,7 +164,7 @@ TEST_F(AudioTest, ScenesNameMixerGroups) {
   EXPECT_FALSE(plain->IsPlaying());
   EXPECT_EQ(Resources::NameOf(ambience->Output.get()), "MainMixer/Ambient");
 
-  Scene("Broken", R"({"objects": [{"name": "S", "components": [{"type": "AudioSource", "Output": "MainMixer/Nowhere"}]}]})");
+  Scene("Broken", R"({"objects": [{"name": "S", "components": [{"type": "quor.AudioSource", "Output": "MainMixer/Nowhere"}]}]})");
   log.Clear();
   SceneManager::Get().LoadNow("Broken");
   EXPECT_FALSE(SceneManager::Get().IsLoaded("Broken"));

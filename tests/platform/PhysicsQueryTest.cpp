@@ -163,8 +163,8 @@ TEST_F(PhysicsQueryTest, MeshColliderFollowsItsMeshAsItChanges) {
 
 TEST_F(PhysicsQueryTest, BoundsOfATemplateThatIsNotSimulated) {
   Template("Pad", R"({"name": "Pad", "position": [5, 1, 0], "rotation": [0, 0, 90], "scale": 2,
-    "components": [{"type": "BoxCollider", "Center": [0, 0.5, 0], "Size": [3, 1, 1]},
-                   {"type": "CapsuleCollider", "Radius": 0.5, "Height": 3, "Direction": 0}]})");
+    "components": [{"type": "quor.BoxCollider", "Center": [0, 0.5, 0], "Size": [3, 1, 1]},
+                   {"type": "quor.CapsuleCollider", "Radius": 0.5, "Height": 3, "Direction": 0}]})");
   const Object* pad = engine().GetTemplates().Get("Pad");
   ASSERT_NE(pad, nullptr);
   // Turned a quarter about z: the box's x size stands upright and its centre lies to the left.

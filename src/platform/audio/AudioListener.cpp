@@ -12,7 +12,7 @@ float volume = 1.0f;
 
 }  // namespace
 
-QUOR_ENGINE_COMPONENT(AudioListener);
+QUOR_COMPONENT(AudioListener);
 
 float AudioListener::Volume() { return volume; }
 void AudioListener::SetVolume(float v) { volume = std::max(v, 0.0f); }

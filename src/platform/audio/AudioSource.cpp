@@ -12,7 +12,7 @@
 
 namespace quor {
 
-QUOR_ENGINE_COMPONENT(AudioSource);
+QUOR_COMPONENT(AudioSource);
 
 void AudioSource::Fields(FieldVisitor& f) {
   Component::Fields(f);

@@ -5,7 +5,7 @@
 
 namespace quor {
 
-QUOR_ENGINE_COMPONENT(BoxCollider);
+QUOR_COMPONENT(BoxCollider);
 
 void BoxCollider::SetCenter(const glm::vec3& center) {
   center_ = center;

@@ -5,7 +5,7 @@
 
 namespace quor {
 
-QUOR_ENGINE_COMPONENT(CapsuleCollider);
+QUOR_COMPONENT(CapsuleCollider);
 
 void CapsuleCollider::SetCenter(const glm::vec3& center) {
   center_ = center;

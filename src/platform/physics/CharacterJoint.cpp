@@ -5,7 +5,7 @@
 
 namespace quor {
 
-QUOR_ENGINE_COMPONENT(CharacterJoint);
+QUOR_COMPONENT(CharacterJoint);
 
 void CharacterJoint::Fields(FieldVisitor& f) {
   Joint::Fields(f);

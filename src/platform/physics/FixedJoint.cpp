@@ -4,6 +4,6 @@
 
 namespace quor {
 
-QUOR_ENGINE_COMPONENT(FixedJoint);
+QUOR_COMPONENT(FixedJoint);
 
 }  // namespace quor

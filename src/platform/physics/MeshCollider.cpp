@@ -5,7 +5,7 @@
 
 namespace quor {
 
-QUOR_ENGINE_COMPONENT(MeshCollider);
+QUOR_COMPONENT(MeshCollider);
 
 void MeshCollider::SetMesh(std::shared_ptr<quor::Mesh> mesh) {
   mesh_ = std::move(mesh);

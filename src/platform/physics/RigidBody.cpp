@@ -8,7 +8,7 @@
 
 namespace quor {
 
-QUOR_ENGINE_COMPONENT(RigidBody);
+QUOR_COMPONENT(RigidBody);
 
 RigidBody::RigidBody() = default;
 

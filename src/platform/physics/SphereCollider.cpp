@@ -5,7 +5,7 @@
 
 namespace quor {
 
-QUOR_ENGINE_COMPONENT(SphereCollider);
+QUOR_COMPONENT(SphereCollider);
 
 void SphereCollider::SetCenter(const glm::vec3& center) {
   center_ = center;
