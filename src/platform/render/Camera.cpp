@@ -18,7 +18,7 @@ namespace quor {
 
 using Cameras = EnabledList<Camera>;
 
-QUOR_ENGINE_COMPONENT(Camera);
+QUOR_COMPONENT(Camera);
 
 void Camera::Fields(FieldVisitor& f) {
   Component::Fields(f);

@@ -8,7 +8,7 @@ namespace quor {
 
 using Lights = EnabledList<Light>;
 
-QUOR_ENGINE_COMPONENT(Light);
+QUOR_COMPONENT(Light);
 
 void Light::Fields(FieldVisitor& f) {
   Component::Fields(f);

@@ -5,7 +5,7 @@
 
 namespace quor {
 
-QUOR_ENGINE_COMPONENT(MeshRenderer);
+QUOR_COMPONENT(MeshRenderer);
 
 void MeshRenderer::Fields(FieldVisitor& f) {
   Renderer::Fields(f);

@@ -8,7 +8,7 @@
 namespace quor {
 
 // Draws a mesh with its object's transform. Data names the mesh ("Box", "Sphere", ...)
-// and the material: {"type": "MeshRenderer", "Mesh": "Box", "Material": "LandscapeGreen"}.
+// and the material: {"type": "quor.MeshRenderer", "Mesh": "Box", "Material": "LandscapeGreen"}.
 // Code that builds meshes (terrain) sets SharedMesh and calls Mesh::MarkChanged after
 // each rebuild.
 class MeshRenderer : public Renderer {

@@ -34,9 +34,4 @@ class ComponentRegistry {
       ::quor::FullTypeName<__VA_ARGS__>(), typeid(__VA_ARGS__),                                          \
       []() -> std::unique_ptr<::quor::Component> { return std::make_unique<__VA_ARGS__>(); })
 
-// An engine component (namespace quor) goes by its bare type name in data: "MeshRenderer", "Camera".
-#define QUOR_ENGINE_COMPONENT(Type)                                                                      \
-  static const bool QUOR_CONCAT(quorRegistered_, __LINE__) = ::quor::ComponentRegistry::Register(       \
-      #Type, typeid(::quor::Type), []() -> std::unique_ptr<::quor::Component> { return std::make_unique<::quor::Type>(); })
-
 }  // namespace quor

@@ -151,7 +151,7 @@ TEST_F(CameraTest, EnabledCamerasDrawInDepthThenWakeOrder) {
 }
 
 TEST_F(CameraTest, ReadsItsFieldsFromData) {
-  Scene("Cams", R"({"objects": [{"name": "Gui", "components": [{"type": "Camera", "Orthographic": true,
+  Scene("Cams", R"({"objects": [{"name": "Gui", "components": [{"type": "quor.Camera", "Orthographic": true,
       "OrthographicSize": 7.5, "Depth": 3, "ClearFlags": 1, "CullingMask": 32, "ViewportRect": [0, 0.5, 1, 0.5],
       "BackgroundColor": "#ff000080"}]}]})");
   engine().Scenes().LoadNow("Cams");
@@ -163,7 +163,7 @@ TEST_F(CameraTest, ReadsItsFieldsFromData) {
   EXPECT_EQ(camera->CullingMask, 32u);
   EXPECT_EQ(camera->ViewportRect, (Rect{0, 0.5f, 1, 0.5f}));
   EXPECT_NEAR(camera->BackgroundColor.a, 128.0f / 255.0f, 1e-6f);
-  EXPECT_EQ(camera->TypeName(), "Camera");
+  EXPECT_EQ(camera->TypeName(), "quor.Camera");
 }
 
 }  // namespace

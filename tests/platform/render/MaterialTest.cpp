@@ -145,8 +145,8 @@ TEST_F(MaterialTest, BrokenMaterialFilesAreReported) {
 TEST_F(MaterialTest, RenderersShareAMaterialUntilOneTakesItsOwn) {
   MaterialFile("Shared", R"({"shader": "Test/All"})");
   Scene("Two", R"({"objects": [
-      {"name": "A", "components": [{"type": "MeshRenderer", "Mesh": "Box", "Material": "Shared"}]},
-      {"name": "B", "components": [{"type": "MeshRenderer", "Mesh": "Box", "Material": "Shared"}]}]})");
+      {"name": "A", "components": [{"type": "quor.MeshRenderer", "Mesh": "Box", "Material": "Shared"}]},
+      {"name": "B", "components": [{"type": "quor.MeshRenderer", "Mesh": "Box", "Material": "Shared"}]}]})");
   engine().Scenes().LoadNow("Two");
   auto* a = Object::FindByName("A")->GetComponent<MeshRenderer>();
   auto* b = Object::FindByName("B")->GetComponent<MeshRenderer>();
@@ -178,10 +178,10 @@ TEST_F(MaterialTest, RenderersShareAMaterialUntilOneTakesItsOwn) {
 }
 
 TEST_F(MaterialTest, ScenesNamingUnknownAssetsDoNotLoad) {
-  Scene("BadMesh", R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "Mesh": "Teapot"}]}]})");
+  Scene("BadMesh", R"({"objects": [{"name": "A", "components": [{"type": "quor.MeshRenderer", "Mesh": "Teapot"}]}]})");
   EXPECT_FALSE(engine().Scenes().LoadNow("BadMesh").IsValid());
   EXPECT_TRUE(log.Contains("No mesh named 'Teapot'"));
-  Scene("BadMaterial", R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "Material": "Nope"}]}]})");
+  Scene("BadMaterial", R"({"objects": [{"name": "A", "components": [{"type": "quor.MeshRenderer", "Material": "Nope"}]}]})");
   EXPECT_FALSE(engine().Scenes().LoadNow("BadMaterial").IsValid());
   EXPECT_TRUE(log.Contains("No material named 'Nope'"));
 }

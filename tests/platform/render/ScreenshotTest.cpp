@@ -24,9 +24,9 @@ namespace {
 // times (ambient + sun) = (1, 0.5, 0.25) x 0.8.
 constexpr const char* BoxScene = R"({"objects": [
   {"name": "Camera", "position": [0, 0, -5],
-   "components": [{"type": "Camera", "FieldOfView": 60, "BackgroundColor": "#0000ffff"}]},
-  {"name": "Sun", "components": [{"type": "Light", "Type": 0, "Intensity": 0.6}, {"type": "Light", "Type": 1, "Intensity": 0.2}]},
-  {"name": "Box", "scale": 2, "components": [{"type": "MeshRenderer", "Mesh": "Box", "Material": "TestOrange"}]}
+   "components": [{"type": "quor.Camera", "FieldOfView": 60, "BackgroundColor": "#0000ffff"}]},
+  {"name": "Sun", "components": [{"type": "quor.Light", "Type": 0, "Intensity": 0.6}, {"type": "quor.Light", "Type": 1, "Intensity": 0.2}]},
+  {"name": "Box", "scale": 2, "components": [{"type": "quor.MeshRenderer", "Mesh": "Box", "Material": "TestOrange"}]}
 ]})";
 
 const glm::ivec3 Background(0, 0, 255);
@@ -223,9 +223,9 @@ TEST_F(ScreenshotTest, ARenderTextureFirstMetAsAMaterialsTextureLeavesTheDrawing
 TEST_F(ScreenshotTest, SpritesBlendOverWhatIsBehind) {
   Overlay("resources/materials/TestSprite.json", R"({"shader": "Sprite", "properties": {"_Color": [1, 0, 0, 0.5]}})");
   Scene("Sprite", R"({"objects": [
-    {"name": "Camera", "position": [0, 0, -5], "components": [{"type": "Camera", "BackgroundColor": "#0000ffff"}]},
+    {"name": "Camera", "position": [0, 0, -5], "components": [{"type": "quor.Camera", "BackgroundColor": "#0000ffff"}]},
     {"name": "Picture", "scale": 2, "rotation": [0, 180, 0],
-     "components": [{"type": "MeshRenderer", "Mesh": "Quad", "Material": "TestSprite"}]}]})");
+     "components": [{"type": "quor.MeshRenderer", "Mesh": "Quad", "Material": "TestSprite"}]}]})");
   engine().Scenes().LoadNow("Sprite");
   Frames(1);
   // Turned away from the camera, and still drawn: sprites have no back.
