@@ -28,7 +28,10 @@ class ComponentRegistry {
 #define QUOR_CONCAT_INNER(a, b) a##b
 #define QUOR_CONCAT(a, b) QUOR_CONCAT_INNER(a, b)
 
-// Makes a component type creatable from data by its full type name.
+// Makes a component type creatable from data by its full type name. This is the only
+// registration there is: engine components too go by their full names in data
+// ("quor.Camera", "quor.RigidBody", "quor.AudioSource"), game components by theirs ("Lander",
+// "Achievements.AchievementManager"). Do not add a second, bare-name form.
 #define QUOR_COMPONENT(...)                                                                              \
   static const bool QUOR_CONCAT(quorRegistered_, __LINE__) = ::quor::ComponentRegistry::Register(       \
       ::quor::FullTypeName<__VA_ARGS__>(), typeid(__VA_ARGS__),                                          \
