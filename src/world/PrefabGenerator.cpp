@@ -1,18 +1,17 @@
 #include "world/PrefabGenerator.h"
 
 #include <cmath>
-#include <utility>
 
 #include "core/Game.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/math/Mathf.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Templates.h"
 #include "world/BaseTerrainGenerator.h"
 #include "world/PrefabInterface.h"
+#include "world/ReoffsetObject.h"
 #include "world/WorldGenerator.h"
 
 void PrefabGenerator::Fields(quor::FieldVisitor& f) {
@@ -140,12 +139,7 @@ PrefabGeneratorInstance* PrefabGenerator::TakeInstance(bool activateClone) {
   quor::Object* clone = quor::Object::Instantiate(*prefab, t.Position(), t.Rotation(), &GetTransform());
   auto* instance = clone->AddComponent<PrefabGeneratorInstance>();
   // Generated objects stand at current world x already: they follow later shifts only.
-  if (quor::ComponentRegistry::Has("ReoffsetObjectWithoutStart")) {
-    clone->AddComponent("ReoffsetObjectWithoutStart");
-  } else {
-    static bool told = false;
-    if (!std::exchange(told, true)) quor::Log::Warning("Generated objects cannot follow the floating origin yet");
-  }
+  clone->AddComponent<ReoffsetObjectWithoutStart>();
   if (activateClone) clone->SetActive(true);
   return instance;
 }

@@ -1,0 +1,200 @@
+#include "world/Platform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/GameVars.h"
+#include "core/SaveGame.h"
+#include "platform/app/Log.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Scene.h"
+#include "world/PlatformLinks.h"
+#include "world/WorldGenerator.h"
+
+QUOR_COMPONENT(Platform);
+
+void Platform::Fields(quor::FieldVisitor& f) {
+  Component::Fields(f);
+  f("AlarmSequence", AlarmSequence);
+  f("AlarmSound", AlarmSound);
+  f("Label", Label);
+  f("Index", Index);
+  f("VerticalColumn", VerticalColumn);
+  f("LeftColumn", LeftColumn);
+  f("RightColumn", RightColumn);
+  f("SupplyBox", SupplyBox);
+  f("LightSequence", LightSequence);
+  f("FriendMarker", FriendMarker);
+}
+
+Platform::RunCounters& Platform::Counters() {
+  static RunCounters counters;
+  return counters;
+}
+
+Platform::ItemState Platform::ItemState::Current() {
+  SaveGame& save = SaveGame::Instance();
+  ItemState s;
+  s.Now = quor::DateTime::Now();
+  s.TryingCharacter = save.IsTryingCharacter();
+  s.LanderPlatform = save.LanderPlatform();
+  s.MaxLanderPlatform = save.MaxLanderPlatform();
+  s.ArrivalPlatform = save.ArrivalPlatform();
+  s.SupplyBoxLandingTime = save.SupplyBoxLandingTime();
+  s.NextTryCharacterAt = save.NextTryCharacterAt();
+  s.LastShowRateUsPlatform = save.LastShowRateUsPlatform();
+  s.LastFacebookPromptPlatform = save.LastFacebookPromptPlatform();
+  s.CharacterArrived = save.CharacterArrived();
+  s.DisableFacebookPrompt = save.DisableFacebookPrompt();
+  if (PlatformLinks::FacebookSignedIn) s.FacebookSignedIn = PlatformLinks::FacebookSignedIn();
+  return s;
+}
+
+Platform::Item Platform::ChooseItem(int n, const ItemState& s, RunCounters& c) {
+  Item item = Item::None;
+  const bool candidate = n >= c.lastSessionItem + GameVars::MinPlatformsPerItem && !s.TryingCharacter &&
+                         n > s.MaxLanderPlatform && n > s.ArrivalPlatform;
+  if (!candidate) {
+  } else if (s.Now >= s.SupplyBoxLandingTime && s.LanderPlatform >= GameVars::SupplyBoxStartPlatform &&
+             c.sessionSupplyBox < s.MaxLanderPlatform) {
+    c.sessionSupplyBox = n;
+    item = Item::SupplyBox;
+  } else if (s.Now >= s.NextTryCharacterAt && n >= GameVars::TryCharacterStartPlatform &&
+             c.sessionLastTryCharacter < s.MaxLanderPlatform) {
+    c.sessionLastTryCharacter = n;
+    item = Item::TryCharacter;
+  } else if (n >= GameVars::ShowRateUsStartPlatform && n >= s.LastShowRateUsPlatform + GameVars::MinPlatformsSinceRateUs &&
+             n >= c.sessionLastShowRateUs + GameVars::MinPlatformsSinceRateUs && !s.CharacterArrived) {
+    c.sessionLastShowRateUs = n;
+    item = Item::RateUs;
+  } else if (!s.DisableFacebookPrompt && s.FacebookSignedIn.has_value() && !*s.FacebookSignedIn &&
+             n >= GameVars::ShowFacebookPromptPlatform &&
+             n >= s.LastFacebookPromptPlatform + GameVars::MinPlatformsSinceFacebookPrompt &&
+             n >= c.sessionLastFacebookPrompt + GameVars::MinPlatformsSinceFacebookPrompt && !s.CharacterArrived) {
+    c.sessionLastFacebookPrompt = n;
+    item = Item::FacebookPrompt;
+  }
+  c.lastSessionItem = std::max({c.lastSessionItem, c.sessionSupplyBox, c.sessionLastTryCharacter,
+                                c.sessionLastShowRateUs, c.sessionLastFacebookPrompt});
+  return item;
+}
+
+int Platform::LitLamp(int loop, int maxLanderPlatform, int index, int lamps) {
+  if (lamps <= 0) return -1;
+  const int step = maxLanderPlatform >= index ? loop + 1 : loop;
+  return ((step % lamps) + lamps) % lamps;
+}
+
+Platform::Item Platform::Offered() const {
+  if (showSupplyBox_) return Item::SupplyBox;
+  if (showTryCharacter_) return Item::TryCharacter;
+  if (showRateUs_) return Item::RateUs;
+  if (showFacebookPrompt_) return Item::FacebookPrompt;
+  return Item::None;
+}
+
+void Platform::OnBegin() {
+  Component::OnBegin();
+  for (auto& lamp : LightSequence) {
+    if (lamp) lamp->SetActive(false);
+  }
+  if (!SupplyBox) {
+    const quor::Scene* scene = GetObject().GetScene();
+    quor::Log::Error("No SupplyBox for platforms in world " + (scene ? scene->Name() : std::string()));
+  }
+}
+
+void Platform::Place(int newIndex) {
+  Index = newIndex;
+  if (Label && PlatformLinks::SetPlaceholder) PlatformLinks::SetPlaceholder(*Label, "N", newIndex);
+  showSupplyBox_ = showTryCharacter_ = showRateUs_ = showFacebookPrompt_ = false;
+  switch (ChooseItem(newIndex, ItemState::Current(), Counters())) {
+    case Item::SupplyBox: ShowSupplyBox(); break;
+    case Item::TryCharacter: showTryCharacter_ = true; break;
+    case Item::RateUs: showRateUs_ = true; break;
+    case Item::FacebookPrompt: showFacebookPrompt_ = true; break;
+    case Item::None: break;
+  }
+  if (SupplyBox) SupplyBox->SetActive(showSupplyBox_);
+}
+
+void Platform::ShowSupplyBox() {
+  if (showSupplyBox_) return;
+  showSupplyBox_ = true;
+  if (SupplyBox) SupplyBox->SetActive(true);
+}
+
+void Platform::OnLand() {
+  SaveGame& save = SaveGame::Instance();
+  RunCounters& counters = Counters();
+  const auto show = [](const char* name, quor::Transform* track = nullptr) {
+    if (auto* view = PlatformLinks::Find(name)) {
+      if (track) view->Track(*track);
+      view->ShowAnimated();
+    }
+  };
+  if (showTryCharacter_ && save.ArrivalPlatform() < Index) {
+    showTryCharacter_ = false;
+    show("TryCharacterMessage");
+    counters.sessionLastTryCharacter = -1;
+    save.SetNextTryCharacterAt(quor::DateTime::Now() + GameVars::TryCharacterFrequency());
+  } else if (showRateUs_) {
+    showRateUs_ = false;
+    save.SetLastShowRateUsPlatform(Index);
+    save.Save();
+    show("RateUs", &GetTransform());
+  } else if (showFacebookPrompt_ && save.ArrivalPlatform() < Index) {
+    showFacebookPrompt_ = false;
+    save.SetLastFacebookPromptPlatform(Index);
+    save.Save();
+    show("FacebookPlatformPrompt", &GetTransform());
+  } else if (showSupplyBox_) {
+    showSupplyBox_ = false;
+    if (auto* arrival = PlatformLinks::Find("SuppliesArrivalMessage")) arrival->HideAnimated();
+    show("SupplyBoxGet");
+    if (SupplyBox) SupplyBox->SetActive(false);
+    counters.sessionSupplyBox = -1;
+    save.SetSupplyBoxLandingTime(quor::DateTime::Now() + GameVars::TimeToSupplyBoxNotification);
+  } else if (save.ThereIsANewerSave) {
+    if (PlatformLinks::ShowNewerSave) PlatformLinks::ShowNewerSave();
+  }
+
+  // The message about a box waiting on the next platform follows that box.
+  auto* arrival = PlatformLinks::Find("SuppliesArrivalMessage");
+  if (!arrival) return;
+  const quor::Object* next = WorldGenerator::HasInstance() ? WorldGenerator::Instance().GetInstance(Index + 1) : nullptr;
+  const Platform* nextPlatform = next ? next->GetComponent<Platform>() : nullptr;
+  if (nextPlatform && nextPlatform->showSupplyBox_ && nextPlatform->SupplyBox) {
+    if (!arrival->Visible()) arrival->ShowAnimated();
+    arrival->Track(nextPlatform->SupplyBox->GetTransform());
+  } else if (arrival->Visible() && !arrival->Hiding()) {
+    arrival->HideAnimated();
+  }
+}
+
+void Platform::OnFrame() {
+  Component::OnFrame();
+  UpdateLamps();
+  UpdateFriendMarker();
+}
+
+void Platform::UpdateLamps() {
+  const bool alarm = AlarmSequence && PlatformLinks::Sequences.IsPlaying && PlatformLinks::Sequences.IsPlaying(*AlarmSequence);
+  SaveGame& save = SaveGame::Instance();
+  const int lit = alarm ? -1 : LitLamp(save.Loop(), save.MaxLanderPlatform(), Index, static_cast<int>(LightSequence.size()));
+  for (size_t i = 0; i < LightSequence.size(); ++i) {
+    quor::Object* lamp = LightSequence[i].Get();
+    const bool on = static_cast<int>(i) == lit;
+    if (lamp && lamp->ActiveSelf() != on) lamp->SetActive(on);
+  }
+}
+
+void Platform::UpdateFriendMarker() {
+  if (!FriendMarker || !PlatformLinks::ViewOf) return;
+  PlatformLinks::View* marker = PlatformLinks::ViewOf(*FriendMarker);
+  if (!marker || !marker->Visible() || marker->Hiding()) return;
+  const std::optional<bool> signedIn = PlatformLinks::FacebookSignedIn ? PlatformLinks::FacebookSignedIn() : std::nullopt;
+  if (!signedIn.value_or(false)) marker->HideAnimated();
+}

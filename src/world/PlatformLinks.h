@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+namespace quor {
+class Object;
+class Transform;
+}  // namespace quor
+
+// What a platform asks of the subsystems built after the world: the GUI views it opens
+// (by their registry names), its number label, its alarm sequence, the Facebook account
+// and the newer-save prompt. Each owner installs its part; until then there are no views,
+// no Facebook manager and no sequences, and a platform's landing opens nothing.
+class PlatformLinks {
+ public:
+  // A view of the GUI scene as a platform uses it.
+  class View {
+   public:
+    virtual ~View() = default;
+    virtual bool Visible() const = 0;
+    virtual bool Hiding() const = 0;
+    virtual void ShowAnimated() = 0;
+    virtual void HideAnimated() = 0;
+    // Points the view's world tracker at an object.
+    virtual void Track(quor::Transform& target) = 0;
+  };
+
+  // A registry view by name ("TryCharacterMessage", "RateUs", "FacebookPlatformPrompt",
+  // "SuppliesArrivalMessage", "SupplyBoxGet"), or none.
+  static std::function<View*(std::string_view name)> FindView;
+  // The view carried by an object (a platform's friend marker), or none.
+  static std::function<View*(quor::Object& object)> ViewOf;
+  // The newer-save message's ShowNewerSave.
+  static std::function<void()> ShowNewerSave;
+  // Whether the player is signed in to Facebook; none when there is no Facebook manager.
+  static std::function<std::optional<bool>()> FacebookSignedIn;
+  // Sets a text component's named placeholder.
+  static std::function<void(quor::Object& text, std::string_view placeholder, int value)> SetPlaceholder;
+
+  // A timeline sequence on an object.
+  struct Sequence {
+    std::function<void(quor::Object&)> Play;
+    std::function<void(quor::Object&)> Stop;
+    std::function<bool(quor::Object&)> IsPlaying;
+  };
+  static Sequence Sequences;
+
+  static View* Find(std::string_view name) { return FindView ? FindView(name) : nullptr; }
+};

@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "core/GameVars.h"
+#include "core/SaveGame.h"
+#include "support/EngineTest.h"
+#include "world/Platform.h"
+#include "world/PlatformGenerator.h"
+#include "world/PlatformLinks.h"
+#include "world/WorldGenerator.h"
+
+namespace quor::testing::world {
+namespace {
+
+using Item = Platform::Item;
+
+DateTime At(int hour) { return *DateTime::FromParts(2025, 6, 1, hour, 0, 0, DateTime::Kind::Local); }
+
+Platform::ItemState Resting(int lander, int best) {
+  Platform::ItemState s;
+  s.Now = At(12);
+  s.LanderPlatform = lander;
+  s.MaxLanderPlatform = best;
+  s.SupplyBoxLandingTime = At(11);
+  s.NextTryCharacterAt = At(11);
+  s.LastShowRateUsPlatform = -1000;
+  s.LastFacebookPromptPlatform = -1000;
+  s.FacebookSignedIn = false;
+  return s;
+}
+
+struct ItemCase {
+  const char* name;
+  Platform::ItemState state;
+  Platform::RunCounters counters;
+  int n;
+  Item expected;
+};
+
+TEST(PlatformItemTest, ChoosesTheFirstItemThatApplies) {
+  const auto with = [](Platform::ItemState s, auto change) {
+    change(s);
+    return s;
+  };
+  const Platform::RunCounters fresh;
+  const ItemCase cases[] = {
+      {"a box beyond the best platform", Resting(10, 10), fresh, 11, Item::SupplyBox},
+      {"nothing on the best platform itself", Resting(10, 10), fresh, 10, Item::None},
+      {"the first candidate is number 4", Resting(5, 3), fresh, 4, Item::SupplyBox},
+      {"no box before resting on platform 5", Resting(4, 3), fresh, 4, Item::None},
+      {"items five numbers apart", Resting(10, 10), {-1, -1, -1, -1, 11}, 15, Item::None},
+      {"five numbers are enough", Resting(10, 10), {-1, -1, -1, -1, 11}, 16, Item::SupplyBox},
+      {"a box still ahead blocks boxes, a trial comes next", Resting(110, 110), {115, -1, -1, -1, 115}, 120,
+       Item::TryCharacter},
+      {"a skipped box allows a new one", Resting(110, 110), {105, -1, -1, -1, 105}, 120, Item::SupplyBox},
+      {"no box before its time", with(Resting(110, 110), [](auto& s) { s.SupplyBoxLandingTime = At(13); }), fresh, 120,
+       Item::TryCharacter},
+      {"no trial before platform 100", with(Resting(90, 90), [](auto& s) { s.SupplyBoxLandingTime = At(13); }), fresh, 99,
+       Item::RateUs},
+      {"rate prompt 97 after the last stored one",
+       with(Resting(3, 90),
+            [](auto& s) {
+              s.NextTryCharacterAt = At(13);
+              s.LastShowRateUsPlatform = 10;
+              s.FacebookSignedIn.reset();
+            }),
+       fresh, 106, Item::None},
+      {"rate prompt 97 after the last stored one, reached",
+       with(Resting(3, 90), [](auto& s) { s.NextTryCharacterAt = At(13); s.LastShowRateUsPlatform = 10; }), fresh, 107,
+       Item::RateUs},
+      {"rate prompt 97 after the last of this run", with(Resting(3, 150), [](auto& s) { s.NextTryCharacterAt = At(13); }),
+       {-1, -1, 100, -1, 100}, 196, Item::FacebookPrompt},
+      {"rate prompt 97 after the last of this run, reached",
+       with(Resting(3, 150), [](auto& s) { s.NextTryCharacterAt = At(13); }), {-1, -1, 100, -1, 100}, 197, Item::RateUs},
+      // The run's counter starts at -1, so a run's first Facebook prompt comes at 61.
+      {"the first Facebook prompt of a run", Resting(3, 60), fresh, 61, Item::FacebookPrompt},
+      {"no Facebook prompt before 61", Resting(3, 59), fresh, 60, Item::None},
+      {"no Facebook prompt without a manager", with(Resting(3, 60), [](auto& s) { s.FacebookSignedIn.reset(); }), fresh, 61,
+       Item::None},
+      {"no Facebook prompt when signed in", with(Resting(3, 60), [](auto& s) { s.FacebookSignedIn = true; }), fresh, 61,
+       Item::None},
+      {"no Facebook prompt when switched off", with(Resting(3, 60), [](auto& s) { s.DisableFacebookPrompt = true; }), fresh,
+       61, Item::None},
+      {"the Facebook prompt 62 after the stored one",
+       with(Resting(3, 80), [](auto& s) { s.LastFacebookPromptPlatform = 20; }), fresh, 81, Item::None},
+      {"the Facebook prompt 62 after the stored one, reached",
+       with(Resting(3, 81), [](auto& s) { s.LastFacebookPromptPlatform = 20; }), fresh, 82, Item::FacebookPrompt},
+      {"no prompt while an arrived character waits",
+       with(Resting(3, 120), [](auto& s) { s.CharacterArrived = true; s.NextTryCharacterAt = At(13); }), fresh, 121,
+       Item::None},
+      {"nothing during a trial", with(Resting(10, 10), [](auto& s) { s.TryingCharacter = true; }), fresh, 11, Item::None},
+      {"nothing up to the arrival platform", with(Resting(10, 10), [](auto& s) { s.ArrivalPlatform = 12; }), fresh, 12,
+       Item::None},
+  };
+  for (const auto& c : cases) {
+    Platform::RunCounters counters = c.counters;
+    EXPECT_EQ(Platform::ChooseItem(c.n, c.state, counters), c.expected) << c.name;
+  }
+}
+
+TEST(PlatformItemTest, RunCountersRememberTheLatestItem) {
+  Platform::RunCounters c;
+  EXPECT_EQ(Platform::ChooseItem(11, Resting(10, 10), c), Item::SupplyBox);
+  EXPECT_EQ(c.sessionSupplyBox, 11);
+  EXPECT_EQ(c.lastSessionItem, 11);
+  // Collecting the box clears its counter, not the spacing.
+  c.sessionSupplyBox = -1;
+  EXPECT_EQ(Platform::ChooseItem(13, Resting(12, 12), c), Item::None);
+  EXPECT_EQ(c.lastSessionItem, 11);
+}
+
+TEST(PlatformLampTest, LightsOneLampByLoopAndProgress) {
+  const struct {
+    int loop, best, index, lamps, lit;
+  } cases[] = {
+      {0, 5, 6, 2, 0}, {0, 6, 6, 2, 1}, {2, 10, 6, 3, 0}, {2, 5, 6, 3, 2}, {1, 5, 6, 0, -1}, {7, 9, 9, 1, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Platform::LitLamp(c.loop, c.best, c.index, c.lamps), c.lit)
+        << "loop " << c.loop << " best " << c.best << " lamps " << c.lamps;
+  }
+}
+
+// A straight line stands in for a trajectory.
+struct Line {
+  glm::vec3 p, v;
+  glm::vec3 Position(float t) const { return p + v * t; }
+};
+
+TEST(PlatformAlarmTest, TimeAtHeightHalvesTowardsTheTarget) {
+  const Line line{{0, 10, 0}, {1, -5, 0}};
+  const float t = Platform::TimeAtHeight(line, 2.5f, 20, 0.0f, 4.0f);
+  EXPECT_NEAR(line.Position(t).y, 2.5f, 0.01f);
+  // Without steps it answers the middle of the interval.
+  EXPECT_EQ(Platform::TimeAtHeight(line, 2.5f, 0, 0.0f, 4.0f), 2.0f);
+}
+
+TEST(PlatformAlarmTest, SoundsOnlyForABodyFallingOntoThisPlatform) {
+  const Bounds deck(glm::vec3(100, 4.75f, 0), glm::vec3(4, 0.5f, 2));  // top 5, half width 2
+  const struct {
+    const char* name;
+    glm::vec3 p, v;
+    bool falling;
+  } cases[] = {
+      {"straight down onto it", {100, 20, 0}, {0, -6, 0}, true},
+      {"sideways onto it", {90, 20, 0}, {3, -6, 0}, true},
+      {"landing 7 units aside", {93, 20, 0}, {0, -6, 0}, true},
+      {"landing 9 units aside", {91, 20, 0}, {0, -6, 0}, false},
+      {"rising", {100, 20, 0}, {0, 1, 0}, false},
+      {"already below its top", {100, 4, 0}, {0, -6, 0}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Platform::FallingOn(Line{c.p, c.v}, c.p, c.v, deck, 100.0f), c.falling) << c.name;
+  }
+}
+
+// A view that notes what it is asked.
+class FakeView : public PlatformLinks::View {
+ public:
+  bool Visible() const override { return visible; }
+  bool Hiding() const override { return false; }
+  void ShowAnimated() override {
+    visible = true;
+    ++shows;
+  }
+  void HideAnimated() override {
+    visible = false;
+    ++hides;
+  }
+  void Track(Transform& target) override { tracked = &target; }
+  bool visible = false;
+  int shows = 0, hides = 0;
+  Transform* tracked = nullptr;
+};
+
+class PlatformLandingTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    DateTime::SetClockForTesting(At(12).ToUniversalTime());
+    Platform::Counters() = {};
+    PlatformLinks::FindView = [this](std::string_view name) -> PlatformLinks::View* { return &views[std::string(name)]; };
+    PlatformLinks::ShowNewerSave = [this] { ++newerSave; };
+    PlatformLinks::FacebookSignedIn = [] { return std::optional<bool>(false); };
+  }
+  void TearDown() override {
+    PlatformLinks::FindView = {};
+    PlatformLinks::ShowNewerSave = {};
+    PlatformLinks::FacebookSignedIn = {};
+    Platform::Counters() = {};
+    DateTime::SetClockForTesting(std::nullopt);
+    EngineTest::TearDown();
+  }
+
+  Platform* MakePlatform() {
+    Object* o = Object::Create("Platform");
+    auto* p = o->AddComponent<Platform>();
+    p->SupplyBox.Reset(Object::Create("SupplyBox", &o->GetTransform()));
+    return p;
+  }
+
+  SaveGame& Save() { return SaveGame::Instance(); }
+  std::map<std::string, FakeView> views;
+  int newerSave = 0;
+};
+
+TEST_F(PlatformLandingTest, ABoxIsShownPlacedAndCollectedOnLanding) {
+  Save().SetLanderPlatform(10);
+  Save().SetMaxLanderPlatform(10);
+  Platform* p = MakePlatform();
+  p->Place(11);
+  EXPECT_EQ(p->Offered(), Item::SupplyBox);
+  EXPECT_TRUE(p->SupplyBox->ActiveSelf());
+  views["SuppliesArrivalMessage"].visible = true;
+  p->OnLand();
+  EXPECT_EQ(views["SupplyBoxGet"].shows, 1);
+  EXPECT_EQ(views["SuppliesArrivalMessage"].hides, 1);
+  EXPECT_FALSE(p->SupplyBox->ActiveSelf());
+  EXPECT_EQ(p->Offered(), Item::None);
+  EXPECT_EQ(Platform::Counters().sessionSupplyBox, -1);
+  EXPECT_EQ(Save().SupplyBoxLandingTime(), At(18));
+}
+
+TEST_F(PlatformLandingTest, APlacedAgainPlatformDropsItsItem) {
+  Save().SetLanderPlatform(10);
+  Save().SetMaxLanderPlatform(10);
+  Platform* p = MakePlatform();
+  p->Place(11);
+  p->Place(13);
+  EXPECT_EQ(p->Offered(), Item::None);
+  EXPECT_FALSE(p->SupplyBox->ActiveSelf());
+}
+
+TEST_F(PlatformLandingTest, ATrialOfferOpensItsViewAndWaitsItsFrequency) {
+  Save().SetLanderPlatform(3);
+  Save().SetMaxLanderPlatform(120);
+  Platform* p = MakePlatform();
+  p->Place(121);
+  ASSERT_EQ(p->Offered(), Item::TryCharacter);
+  p->OnLand();
+  EXPECT_EQ(views["TryCharacterMessage"].shows, 1);
+  EXPECT_EQ(Platform::Counters().sessionLastTryCharacter, -1);
+  EXPECT_EQ(Save().NextTryCharacterAt(), At(12) + GameVars::TryCharacterFrequency());
+}
+
+TEST_F(PlatformLandingTest, AnOfferNotBeyondTheArrivalPlatformFallsThrough) {
+  Save().SetLanderPlatform(3);
+  Save().SetMaxLanderPlatform(120);
+  Platform* p = MakePlatform();
+  p->Place(121);
+  ASSERT_EQ(p->Offered(), Item::TryCharacter);
+  Save().SetArrivalPlatform(130);
+  Save().ThereIsANewerSave = true;
+  p->OnLand();
+  EXPECT_EQ(views["TryCharacterMessage"].shows, 0);
+  EXPECT_EQ(newerSave, 1);
+}
+
+TEST_F(PlatformLandingTest, TheRatePromptIsStoredAndTracksThePlatform) {
+  Save().SetLanderPlatform(3);
+  Save().SetMaxLanderPlatform(98);
+  Save().SetNextTryCharacterAt(At(13));
+  Platform* p = MakePlatform();
+  p->Place(99);
+  ASSERT_EQ(p->Offered(), Item::RateUs);
+  p->OnLand();
+  EXPECT_EQ(views["RateUs"].shows, 1);
+  EXPECT_EQ(views["RateUs"].tracked, &p->GetTransform());
+  EXPECT_EQ(Save().LastShowRateUsPlatform(), 99);
+  SaveGame::Forget();
+  EXPECT_EQ(SaveGame::Instance().LastShowRateUsPlatform(), 99);
+}
+
+TEST_F(PlatformLandingTest, TheArrivalMessageFollowsTheBoxOnTheNextPlatform) {
+  Template("DefaultPlatform", R"({"name": "DefaultPlatform",
+    "components": [{"type": "Platform", "SupplyBox": "DefaultPlatform/SupplyBox"}],
+    "children": [{"name": "SupplyBox", "active": false}]})");
+  Save().SetLanderPlatform(10);
+  Save().SetMaxLanderPlatform(20);
+  Object* generatorObject = Object::Create("Platforms");
+  generatorObject->SetActive(false);
+  auto* generator = generatorObject->AddComponent<PlatformGenerator>();
+  generator->PrePosition = std::make_shared<PrePosition>();
+  for (float x : {0.0f, 10.0f, 20.0f, 200.0f}) generator->PrePosition->Values.push_back({{x, 3.0f, 0.0f}, true});
+  generatorObject->SetActive(true);
+  auto* world = Object::Create("World")->AddComponent<WorldGenerator>();
+  world->PlatformGenerator.Reset(generator);
+  Frames(1);
+
+  // Platforms 20 and 21 stand at 0 and 10 here; 21 offers a box.
+  generator->PrePosition->Values.insert(generator->PrePosition->Values.begin(), 19, {{-500.0f, 3.0f, 0.0f}, false});
+  generator->Generate(*world, -3.0f, 13.0f);
+  Platform* landed = world->GetInstance(20)->GetComponent<Platform>();
+  Platform* next = world->GetInstance(21)->GetComponent<Platform>();
+  ASSERT_EQ(next->Offered(), Item::SupplyBox);
+  FakeView& arrival = views["SuppliesArrivalMessage"];
+  landed->OnLand();
+  EXPECT_EQ(arrival.shows, 1);
+  EXPECT_EQ(arrival.tracked, &next->SupplyBox->GetTransform());
+  // Landing on 21 takes the box; 22 is not placed, so the message goes.
+  next->OnLand();
+  EXPECT_EQ(arrival.hides, 1);
+  EXPECT_FALSE(arrival.visible);
+}
+
+}  // namespace
+}  // namespace quor::testing::world
