@@ -4,6 +4,8 @@
 
 #include "core/Jobs.h"
 #include "platform/app/Log.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Object.h"
 #include "world/Floor.h"
@@ -23,6 +25,11 @@ void ChunkLayers::Initialize(quor::Object& parent) {
   layer->SetLayer(quor::Layers::NameToLayer("Terrain"));
   if (!data_->ToSetTag.empty()) layer->SetTag(data_->ToSetTag);
   layer->AddComponent<Floor>();
+  // A kinematic body: floating-origin shifts move the collider without rebuilding it.
+  auto* body = layer->AddComponent<quor::RigidBody>();
+  body->SetIsKinematic(true);
+  body->SetUseGravity(false);
+  layer->AddComponent<quor::MeshCollider>()->SetMesh(colliderMesh_);
   layerObject_.Reset(layer);
 }
 

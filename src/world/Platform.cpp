@@ -6,6 +6,8 @@
 #include "core/GameVars.h"
 #include "core/SaveGame.h"
 #include "platform/app/Log.h"
+#include "platform/physics/Physics.h"
+#include "platform/scene/Layers.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Object.h"
@@ -176,8 +178,30 @@ void Platform::OnLand() {
 
 void Platform::OnFrame() {
   Component::OnFrame();
+  // Also after every placement and floating-origin shift.
+  const glm::vec3 position = GetTransform().Position();
+  if (position != lastPosition_) {
+    UpdateColumn();
+    lastPosition_ = position;
+  }
   UpdateLamps();
   UpdateFriendMarker();
+}
+
+void Platform::UpdateColumn() {
+  for (auto* column : {&VerticalColumn, &LeftColumn, &RightColumn}) {
+    if (*column) (*column)->SetActive(false);
+  }
+  const glm::vec3 from = GetTransform().Position();
+  const uint32_t terrain = quor::Layers::Mask({"Terrain"});
+  const auto hits = [&](const glm::vec3& direction, float distance) {
+    return quor::Physics::Raycast(from, direction, distance, terrain);
+  };
+  quor::Ref<quor::Object>* shown = &VerticalColumn;
+  if (hits({0.0f, -1.0f, 0.0f}, 3.5f)) shown = &VerticalColumn;
+  else if (hits({1.0f, -1.0f, 0.0f}, 3.0f)) shown = &RightColumn;
+  else if (hits({-1.0f, -1.0f, 0.0f}, 3.0f)) shown = &LeftColumn;
+  if (*shown) (*shown)->SetActive(true);
 }
 
 void Platform::UpdateLamps() {

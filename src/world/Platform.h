@@ -72,6 +72,8 @@ class Platform : public quor::Component, public PrefabInterface {
   void OnFrame() override;
 
   void Place(int newIndex) override;
+  // Shows the one support column that meets the terrain below.
+  void UpdateColumn();
   void OnLand();
   void ShowSupplyBox();
   bool ShowsSupplyBox() const { return showSupplyBox_; }

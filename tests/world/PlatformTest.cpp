@@ -5,6 +5,7 @@
 #include "core/GameVars.h"
 #include "core/SaveGame.h"
 #include "support/EngineTest.h"
+#include "support/PhysicsObjects.h"
 #include "world/Platform.h"
 #include "world/PlatformGenerator.h"
 #include "world/PlatformLinks.h"
@@ -302,6 +303,44 @@ TEST_F(PlatformLandingTest, TheArrivalMessageFollowsTheBoxOnTheNextPlatform) {
   next->OnLand();
   EXPECT_EQ(arrival.hides, 1);
   EXPECT_FALSE(arrival.visible);
+}
+
+TEST_F(PlatformLandingTest, TheColumnThatMeetsTheGroundIsShown) {
+  struct Case {
+    const char* name;
+    std::vector<glm::vec3> ground;  // unit boxes on the terrain layer
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"ground straight below", {{0, 1.5f, 0}, {2.5f, 2.5f, 0}}, "Vertical"},
+      {"ground only to the lower right", {{2.5f, 2.5f, 0}}, "Right"},
+      {"ground only to the lower left", {{-2.5f, 2.5f, 0}}, "Left"},
+      {"ground on both sides", {{2.5f, 2.5f, 0}, {-2.5f, 2.5f, 0}}, "Right"},
+      {"ground far below", {{0, -20.0f, 0}}, "Vertical"},
+      {"no ground", {}, "Vertical"},
+  };
+  for (const Case& c : cases) {
+    Object* o = Object::Create("Platform");
+    o->GetTransform().SetPosition({0, 5, 0});
+    auto* p = o->AddComponent<Platform>();
+    for (const char* side : {"Vertical", "Left", "Right"}) {
+      Object* column = Object::Create(std::string(side) + "Column", &o->GetTransform());
+      (side == std::string("Vertical") ? p->VerticalColumn : side == std::string("Left") ? p->LeftColumn : p->RightColumn)
+          .Reset(column);
+    }
+    std::vector<Object*> boxes;
+    for (const glm::vec3& at : c.ground) boxes.push_back(&StaticBox("Ground", at, glm::vec3(1.0f), "Terrain")->GetObject());
+    // A box on another layer is not ground.
+    boxes.push_back(&StaticBox("Deck", {0, 3.5f, 0}, glm::vec3(1.0f), "Platform")->GetObject());
+    p->UpdateColumn();
+    EXPECT_TRUE(o->FindChild(std::string(c.shown) + "Column")->ActiveSelf()) << c.name;
+    int shown = 0;
+    for (auto& child : o->Children()) shown += child->ActiveSelf();
+    EXPECT_EQ(shown, 1) << c.name;
+    Object::Destroy(o);
+    for (Object* b : boxes) Object::Destroy(b);
+    Frames(1);
+  }
 }
 
 }  // namespace

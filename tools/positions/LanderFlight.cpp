@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "flight/Trajectory.h"
+#include "platform/app/Time.h"
 #include "positions/TerrainProfile.h"
 
 namespace tools {
@@ -16,6 +18,8 @@ constexpr int MaxSteps = 900;
 }  // namespace
 
 FlightPlanner::FlightPlanner(FlightModel model) : model_(model) {
+  // The trajectory model steps by the engine's physics step.
+  quor::Time::SetFixedDeltaTime(model_.Step);
   // Cheap plans first: the first plan that works is the one kept.
   for (int fuel = 0; fuel <= model_.FuelSteps; fuel += PlanStep) {
     for (int climb = 0; climb <= fuel; climb += PlanStep) {
@@ -62,9 +66,11 @@ std::vector<FlightPoint> FlightPlanner::Simulate(const FlightPlan& plan) const {
     glm::vec2 a = model_.Gravity;
     if (left) a += model_.LeftThrust;
     if (right) a += model_.RightThrust;
-    // The physics step: position with the old velocity, then velocity with drag.
-    p += v * model_.Step;
-    v = (v + a * model_.Step) * std::max(0.0f, 1.0f - model_.Drag * model_.Step);
+    // One physics step of the lander's body, as the game's trajectory model takes it.
+    glm::vec3 p3(p, 0.0f), v3(v, 0.0f);
+    Trajectory(p3, v3, model_.Drag, glm::vec3(a, 0.0f)).Step(p3, v3);
+    p = p3;
+    v = v3;
     p.y = std::min(p.y, model_.Ceiling);
     t += model_.Step;
     const float speed = glm::length(v);
