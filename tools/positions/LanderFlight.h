@@ -12,7 +12,9 @@ class TerrainProfile;
 
 // The default lander and the physics settings the position lists are made for. The lander
 // scenes and the project's physics settings must agree with these values, or the lists must
-// be made again.
+// be made again. Gravity is (0, -5): with (0, -9.81) both thrusters together barely lift
+// the lander, it cannot brake a fall to a safe speed, and the gaps that one loop of 10001
+// platforms needs (about 13 units) lie mostly out of reach.
 struct FlightModel {
   glm::vec2 Gravity{0.0f, -5.0f};
   float Drag = 0.3f;
