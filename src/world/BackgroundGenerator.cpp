@@ -10,6 +10,7 @@ QUOR_COMPONENT(BackgroundGenerator);
 
 void BackgroundGenerator::Fields(quor::FieldVisitor& f) {
   TerrainGenerator::Fields(f);
+  f("BackgroundMaterial", BackgroundMaterial);
   f("HeightScale", HeightScale);
   f("Lacunarity", Lacunarity);
   f("Frequency", Frequency);
@@ -20,6 +21,7 @@ void BackgroundGenerator::CreateDefaultLayers() {
   const float scale = GetTransform().LocalScale().x;
   auto group = std::make_shared<LayersData>();
   group->TextureClass = TextureCustomizer::TextureClass::BackPalette;
+  group->Material = BackgroundMaterial;
   auto mountain = std::make_shared<MountainLayer>();
   mountain->Lacunarity = Lacunarity;
   mountain->HeightScale = HeightScale;

@@ -7,6 +7,7 @@
 // The distant backdrop: one row of mountains reaching far below the horizon.
 class BackgroundGenerator : public TerrainGenerator {
  public:
+  std::shared_ptr<quor::Material> BackgroundMaterial;
   float HeightScale = 13.0f;
   float Lacunarity = 2.0f;
   float Frequency = 18.0f;

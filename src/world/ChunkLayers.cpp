@@ -5,6 +5,7 @@
 #include "core/Jobs.h"
 #include "platform/app/Log.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Object.h"
@@ -20,17 +21,36 @@ ChunkLayers::~ChunkLayers() = default;
 
 void ChunkLayers::Initialize(quor::Object& parent) {
   quor::Object* layer = quor::Object::Create("LayerChunk", &parent.GetTransform());
+  // Its components wake once they are all set up.
+  layer->SetActive(false);
   layer->GetTransform().SetLocalPosition(data_->Offset);
   layer->GetTransform().SetLocalScale(glm::vec3(data_->Scale));
   layer->SetLayer(quor::Layers::NameToLayer("Terrain"));
   if (!data_->ToSetTag.empty()) layer->SetTag(data_->ToSetTag);
   layer->AddComponent<Floor>();
+
+  auto* renderer = layer->AddComponent<quor::MeshRenderer>();
+  renderer->SharedMesh = mesh_;
+  renderer->SharedMaterial = data_->Material;
+  if (data_->Material) {
+    using Class = TextureCustomizer::TextureClass;
+    // The back terrain reads its own region of the shared palette.
+    if (data_->TextureClass == Class::BackPalette) data_->Material->SetTextureOffset("_MainTex", {501.0f / 512.0f, 293.0f / 512.0f});
+    // The meshes carry positions and triangles only.
+    renderer->GetMaterial()->EnableKeyword("NO_UVS");
+    auto* look = layer->AddComponent<TextureCustomizer>();
+    look->Textures = {{data_->TextureClass, "_MainTex"},
+                      {Class::SkyGradient, "_FogDepthTexture"},
+                      {data_->TextureClass != Class::FrontPalette ? Class::RampBack : Class::RampGame, "_LightRamp"}};
+  }
+
   // A kinematic body: floating-origin shifts move the collider without rebuilding it.
   auto* body = layer->AddComponent<quor::RigidBody>();
   body->SetIsKinematic(true);
   body->SetUseGravity(false);
   layer->AddComponent<quor::MeshCollider>()->SetMesh(colliderMesh_);
   layerObject_.Reset(layer);
+  layer->SetActive(true);
 }
 
 void ChunkLayers::GenerateTerrain(int from, int width, bool threaded) {

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Ref.h"
@@ -26,6 +27,7 @@ class ChunkLayers {
   // One layer group of a stack, shared by every chunk made from that stack.
   struct ChunkLayersData {
     std::vector<std::shared_ptr<TerrainLayer>> Layers;
+    std::shared_ptr<quor::Material> Material;
     glm::vec3 Offset{0.0f};
     TextureCustomizer::TextureClass TextureClass = TextureCustomizer::TextureClass::FrontPalette;
     float Scale = 1.0f;

@@ -14,6 +14,7 @@ void RollingTerrainGenerator::Fields(quor::FieldVisitor& f) {
 
 void RollingTerrainGenerator::CreateDefaultLayers() {
   auto ground = std::make_shared<LayersData>();
+  ground->Material = TerrainMaterial;
   auto mountain = std::make_shared<MountainLayer>();
   mountain->HeightScale = 20.0f;
   mountain->SetFrequency(Frequency);

@@ -30,6 +30,8 @@ bool TerrainGenerator::Chunk::InUse() const {
 
 void TerrainGenerator::Fields(quor::FieldVisitor& f) {
   BaseComponent::Fields(f);
+  f("FloorMaterial", FloorMaterial);
+  f("TerrainMaterial", TerrainMaterial);
   f("baseTerrainPeriod", baseTerrainPeriod);
 }
 
@@ -66,8 +68,9 @@ float TerrainGenerator::CliffFactor(float period, float x) {
   return PeriodicTerrain(period, x + 10.0f);
 }
 
-std::shared_ptr<TerrainGenerator::LayersData> TerrainGenerator::FloorGroup() {
+std::shared_ptr<TerrainGenerator::LayersData> TerrainGenerator::FloorGroup() const {
   auto group = std::make_shared<LayersData>();
+  group->Material = FloorMaterial;
   group->ToSetTag = "Floor";
   for (int k = 0; k < 3; ++k) {
     auto floor = std::make_shared<FloorLayer>();
@@ -89,6 +92,7 @@ void TerrainGenerator::CreateDefaultLayers() {
   const float period = baseTerrainPeriod;
 
   auto ground = std::make_shared<LayersData>();
+  ground->Material = TerrainMaterial;
   auto mountain = std::make_shared<MountainLayer>();
   mountain->HeightScale = 20.0f;
   mountain->SetFrequency(10.0f);

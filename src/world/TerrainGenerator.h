@@ -25,6 +25,8 @@ class TerrainGenerator : public BaseComponent {
     bool InUse() const;
   };
 
+  std::shared_ptr<quor::Material> FloorMaterial;
+  std::shared_ptr<quor::Material> TerrainMaterial;
   // The stack, one entry per layer group; chunks share it.
   std::vector<std::shared_ptr<LayersData>> Layers;
   float baseTerrainPeriod = 300.0f;
@@ -45,5 +47,5 @@ class TerrainGenerator : public BaseComponent {
 
  protected:
   // The floor group every game-plane stack ends with.
-  static std::shared_ptr<LayersData> FloorGroup();
+  std::shared_ptr<LayersData> FloorGroup() const;
 };

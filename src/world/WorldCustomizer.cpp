@@ -8,6 +8,12 @@ QUOR_COMPONENT(WorldCustomizer);
 
 void WorldCustomizer::Fields(quor::FieldVisitor& f) {
   Component::Fields(f);
+  f("FrontPalette", FrontPalette);
+  f("SkyGradient", SkyGradient);
+  f("RampGame", RampGame);
+  f("RampBack", RampBack);
+  f("RampSelf", RampSelf);
+  f("RampMilestone", RampMilestone);
   f("Plant", Plant);
   f("Float", Float);
   f("Coin", Coin);

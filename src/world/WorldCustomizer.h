@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <vector>
+
+#include "platform/render/Texture2D.h"
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -14,6 +17,12 @@ class Object;
 // of the generated objects (none means the game's default) and extra generators.
 class WorldCustomizer : public quor::Component {
  public:
+  std::shared_ptr<quor::Texture2D> FrontPalette;
+  std::shared_ptr<quor::Texture2D> SkyGradient;
+  std::shared_ptr<quor::Texture2D> RampGame;
+  std::shared_ptr<quor::Texture2D> RampBack;
+  std::shared_ptr<quor::Texture2D> RampSelf;
+  std::shared_ptr<quor::Texture2D> RampMilestone;
   quor::Ref<quor::Object> Plant;
   quor::Ref<quor::Object> Float;
   quor::Ref<quor::Object> Coin;
