@@ -32,10 +32,10 @@ constexpr const char* WorldScene = R"({"objects": [
   {"name": "Jobs", "components": [{"type": "Jobs"}]},
   {"name": "Game", "components": [{"type": "quor.testing.world.TestGame"}]},
   {"name": "Camera", "position": [11, 7.5, -30], "rotation": [6, 0, 0],
-   "components": [{"type": "Camera", "FieldOfView": 40, "FarClipPlane": 1500, "BackgroundColor": "#8fc0e6ff"}]},
+   "components": [{"type": "quor.Camera", "FieldOfView": 40, "FarClipPlane": 1500, "BackgroundColor": "#8fc0e6ff"}]},
   {"name": "Sun", "rotation": [40, -35, 0],
-   "components": [{"type": "Light", "Type": 0, "Color": "#fff2dcff", "Intensity": 0.85},
-                  {"type": "Light", "Type": 1, "Color": "#9fb0ccff", "Intensity": 0.45}]},
+   "components": [{"type": "quor.Light", "Type": 0, "Color": "#fff2dcff", "Intensity": 0.85},
+                  {"type": "quor.Light", "Type": 1, "Color": "#9fb0ccff", "Intensity": 0.45}]},
   {"template": "WorldGenerator"}
 ]})";
 
