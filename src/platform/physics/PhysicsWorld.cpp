@@ -915,15 +915,19 @@ bool PhysicsWorld::Accepts(const btCollisionObject* object, uint32_t mask, Query
 
 namespace {
 
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-  RayCallback(const btVector3& from, const btVector3& to, const PhysicsWorld& w, uint32_t m, QueryTriggers t)
-      : ClosestRayResultCallback(from, to), world(w), mask(m), triggers(t) {}
+// A Bullet query callback that reports only what the mask and the trigger rule let through,
+// and remembers which part of a compound shape was hit.
+template <class Base>
+struct Filtered : Base {
+  Filtered(const btVector3& from, const btVector3& to, const PhysicsWorld& w, uint32_t m, QueryTriggers t)
+      : Base(from, to), world(w), mask(m), triggers(t) {}
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return world.Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
   }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+  template <class Result>
+  btScalar Add(Result& r, bool normalInWorldSpace) {
     child = r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart == -1 ? r.m_localShapeInfo->m_triangleIndex : -1;
-    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    return Base::addSingleResult(r, normalInWorldSpace);
   }
   const PhysicsWorld& world;
   uint32_t mask;
@@ -931,20 +935,18 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   int child = -1;
 };
 
-struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
-  SweepCallback(const btVector3& from, const btVector3& to, const PhysicsWorld& w, uint32_t m, QueryTriggers t)
-      : ClosestConvexResultCallback(from, to), world(w), mask(m), triggers(t) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return world.Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers);
+struct RayCallback : Filtered<btCollisionWorld::ClosestRayResultCallback> {
+  using Filtered::Filtered;
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    return Add(r, normalInWorldSpace);
   }
+};
+
+struct SweepCallback : Filtered<btCollisionWorld::ClosestConvexResultCallback> {
+  using Filtered::Filtered;
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    child = r.m_localShapeInfo && r.m_localShapeInfo->m_shapePart == -1 ? r.m_localShapeInfo->m_triangleIndex : -1;
-    return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    return Add(r, normalInWorldSpace);
   }
-  const PhysicsWorld& world;
-  uint32_t mask;
-  QueryTriggers triggers;
-  int child = -1;
 };
 
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
