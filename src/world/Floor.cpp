@@ -5,4 +5,7 @@
 
 QUOR_COMPONENT(Floor);
 
-void Floor::Fields(quor::FieldVisitor& f) { f("DeathMode", DeathMode); }
+void Floor::Fields(quor::FieldVisitor& f) {
+  f("DeathMode", DeathMode);
+  f("SFX", SFX);
+}

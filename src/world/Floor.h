@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/audio/AudioSource.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 enum class FloorDeathMode { Explode = 0, Absorb = 1 };
 
@@ -8,6 +10,8 @@ enum class FloorDeathMode { Explode = 0, Absorb = 1 };
 class Floor : public quor::Component {
  public:
   FloorDeathMode DeathMode = FloorDeathMode::Explode;
+  // Played when the lander dies on it (optional).
+  quor::Ref<quor::AudioSource> SFX;
 
   void Fields(quor::FieldVisitor& f) override;
 };

@@ -1,0 +1,446 @@
+#include "flight/Lander.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "core/Game.h"
+#include "core/GameInput.h"
+#include "core/SaveGame.h"
+#include "core/Tween.h"
+#include "core/Util.h"
+#include "flight/LanderLinks.h"
+#include "platform/app/DateTime.h"
+#include "platform/app/Log.h"
+#include "platform/app/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Contact.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/Object.h"
+#include "world/Floor.h"
+#include "world/Platform.h"
+#include "world/ReoffsetObject.h"
+#include "world/WorldGenerator.h"
+
+QUOR_COMPONENT(Lander);
+
+namespace {
+
+// The views that may stay up when the lander takes off, by their registry names.
+constexpr const char* LaunchViewNames[] = {
+    "FuelBar",          "SelfieArea",           "CreditCounter",         "ComboCounter",
+    "MenuPlatform",     "TutorialFuelBar",      "TutorialLanding",       "ArrivalMessage",
+    "StartTutorial",    "StartTutorialAppleTV", "StartTutorialAndroidTV", "SuppliesArrivalMessage",
+    "ArrivalHUD",       "TutorialTicket",       "TutorialTicketAppleTV", "ArriveHurryMessage",
+    "AchievementMessage", "Intro",              "CharacterOffScreen",    "TryCharacterBanner",
+};
+
+constexpr float SlideSeconds = 0.5f;
+constexpr float ReplayWait = 0.66f;
+
+// The input of this frame; without a GameInput nothing is pressed.
+struct InputState {
+  bool left = false, right = false, launch = false;
+  float leftPressure = 1.0f, rightPressure = 1.0f;
+};
+
+InputState ReadInput() {
+  if (!GameInput::HasInstance()) return {};
+  const GameInput& in = GameInput::Instance();
+  return {in.Left, in.Right, in.Launch, in.LeftPressure, in.RightPressure};
+}
+
+std::string Number(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.7g", value);
+  return text;
+}
+
+std::string Now() { return quor::DateTime::Now().ToInvariantString(); }
+
+void PlaySound(const quor::Ref<quor::AudioSource>& sound) {
+  if (sound) sound->Play();
+}
+
+glm::vec3 OffsetX() {
+  return glm::vec3(Game::HasInstance() ? static_cast<float>(Game::Instance().Offset) : 0.0f, 0.0f, 0.0f);
+}
+
+}  // namespace
+
+void Lander::Fields(quor::FieldVisitor& f) {
+  BaseComponent::Fields(f);
+  f("LeftThruster", LeftThruster);
+  f("RightThruster", RightThruster);
+  f("Factor", Factor);
+  f("LaunchForce", LaunchForce);
+  f("MaxFuel", MaxFuel);
+  f("FuelPerFrame", FuelPerFrame);
+  f("FallingFastMinThreshold", FallingFastMinThreshold);
+  f("FallingFastMaxThreshold", FallingFastMaxThreshold);
+  f("MeshObject", MeshObject);
+  f("Animator", Animator);
+  f("BounceCount", BounceCount);
+  f("MaxBounces", MaxBounces);
+  f("SelfieOffset", SelfieOffset);
+  f("InfiniteFuel", InfiniteFuel);
+  f("DebugLog", DebugLog);
+  f("LeftParticles", LeftParticles);
+  f("RightParticles", RightParticles);
+  f("DownParticles", DownParticles);
+  f("Explosion", Explosion);
+  f("LaunchExplosion", LaunchExplosion);
+  f("LaunchSound", LaunchSound);
+  f("ExplosionSound", ExplosionSound);
+  f("LandSound", LandSound);
+  f("TapSound", TapSound);
+  f("FallingFastTimeThreshold", FallingFastTimeThreshold);
+  f("Rigidbody", Rigidbody);
+  f("CustomMovement", CustomMovement);
+  f("OnSelfieMoment", OnSelfieMoment);
+  f("Invincible", Invincible);
+}
+
+bool Lander::IsCurrentLander() const {
+  if (!Game::HasInstance()) return false;
+  const Game& game = Game::Instance();
+  return game.Ready && game.CurrentLander.Get() == this;
+}
+
+bool Lander::Resting() { return Game::HasInstance() && Game::Instance().OnPlatform; }
+
+bool Lander::LeftThrusterOn() const { return !IsDead && !Resting() && Fuel > 0.0f && ReadInput().left; }
+bool Lander::RightThrusterOn() const { return !IsDead && !Resting() && Fuel > 0.0f && ReadInput().right; }
+
+float Lander::ThrusterTimeLeft() const {
+  if (FuelPerFrame == 0.0f) return 10.0f;
+  return Fuel * quor::Time::FixedDeltaTime() / FuelPerFrame;
+}
+
+float Lander::CalculateDeltaV() const { return MaxFuel / FuelPerFrame / 60.0f * glm::length(LeftThruster * Factor); }
+
+glm::vec3 Lander::Acceleration(bool left, bool right) const {
+  glm::vec3 a = quor::Physics::Gravity();
+  if (left) a += LeftThruster * Factor;
+  if (right) a += RightThruster * Factor;
+  return a;
+}
+
+// ---- Wake and start ----------------------------------------------------------------------------
+
+void Lander::OnWake() {
+  BaseComponent::OnWake();
+  quor::Object& self = GetObject();
+  if (!Rigidbody) Rigidbody = GetComponent<quor::RigidBody>();
+  if (!Rigidbody) quor::Log::Error("Character " + self.Name() + "doesn't have a Rigidbody");
+  if (!Animator && LanderLinks::Animator.Find) Animator = LanderLinks::Animator.Find(self);
+  if (!GetComponent<ReoffsetObject>()) self.AddComponent<ReoffsetObjectWithoutStart>();
+  BoneExploder = GetComponent<CrashEffect>();
+  if (MeshObject) Util::ChangeLayer(MeshObject->GetTransform(), quor::Layers::NameToLayer("Lander"));
+  const std::pair<const char*, bool> required[] = {
+      {"LeftParticles", bool(LeftParticles)},   {"RightParticles", bool(RightParticles)},
+      {"Explosion", bool(Explosion)},           {"LaunchExplosion", bool(LaunchExplosion)},
+      {"LaunchSound", bool(LaunchSound)},       {"ExplosionSound", bool(ExplosionSound)},
+      {"MeshObject", bool(MeshObject)},
+  };
+  for (const auto& [name, present] : required) {
+    if (!present) quor::Log::Error("Lander " + self.Name() + " has no " + name);
+  }
+}
+
+void Lander::OnBegin() {
+  BaseComponent::OnBegin();
+  LaunchViews.clear();
+  if (LanderLinks::FindView) {
+    for (const char* name : LaunchViewNames) {
+      if (quor::Object* view = LanderLinks::FindView(name)) LaunchViews.emplace_back(view);
+    }
+  }
+  SetEmissionEnabled(LeftParticles, false);
+  SetEmissionEnabled(RightParticles, false);
+  SetEmissionEnabled(DownParticles, false);
+  Fuel = MaxFuel;
+}
+
+// ---- Per frame ----------------------------------------------------------------------------------
+
+void Lander::OnFrame() {
+  BaseComponent::OnFrame();
+  // Without a body the lander cannot fly; its wake has said so.
+  if (!Rigidbody) return;
+  const bool current = IsCurrentLander();
+  Rigidbody->SetIsKinematic(!current || CustomMovement);
+  if (!current) return;
+
+  UpdateFallingFast();
+  if (!IsDead && GetTransform().Position().y < 0.0f) Die(glm::vec3(0.0f), nullptr);
+
+  SetEmissionEnabled(LeftParticles, false);
+  SetEmissionEnabled(RightParticles, false);
+  SetEmissionEnabled(DownParticles, false);
+  thrusterForce_ = glm::vec3(0.0f);
+
+  const InputState input = ReadInput();
+  const bool resting = Resting();
+  if (!IsDead && Fuel > 0.0f) {
+    if (!resting) {
+      if (DownParticles) {
+        SetEmissionEnabled(LeftParticles, input.left && !input.right);
+        SetEmissionEnabled(RightParticles, input.right && !input.left);
+        SetEmissionEnabled(DownParticles, input.left && input.right);
+      } else {
+        SetEmissionEnabled(LeftParticles, input.left);
+        SetEmissionEnabled(RightParticles, input.right);
+      }
+      if (input.left) thrusterForce_ += LeftThruster * Factor * input.leftPressure;
+      if (input.right) thrusterForce_ += RightThruster * Factor * input.rightPressure;
+    } else if (input.launch) {
+      Launch();
+    }
+  }
+
+  // Every new press in flight taps, with or without fuel, dead or alive.
+  if (!Resting()) {
+    if (input.left && !previousLeft_) PlaySound(TapSound);
+    if (input.right && !previousRight_) PlaySound(TapSound);
+  }
+  UpdateAnimator();
+  previousLeft_ = input.left;
+  previousRight_ = input.right;
+}
+
+void Lander::UpdateFallingFast() {
+  lastRigidbodyVelocity_ = Rigidbody->Velocity();
+  const glm::vec3 v = lastRigidbodyVelocity_;
+  if (IsDead || Resting() || v.y >= 0.0f) {
+    FallingFast = false;
+    return;
+  }
+  const float speed = glm::length(v);
+  if (!FallingFast && speed > FallingFastMaxThreshold) {
+    FallingFast = true;
+    FallingFastTime = static_cast<float>(quor::Time::FixedElapsed());
+  } else if (FallingFast && speed <= FallingFastMinThreshold) {
+    FallingFast = false;
+  }
+}
+
+void Lander::UpdateAnimator() {
+  quor::Object* animator = Animator.Get();
+  const auto& links = LanderLinks::Animator;
+  if (!animator || !links.SetBool || (links.Initialized && !links.Initialized(*animator))) return;
+  if (GameInput::HasInstance()) {
+    links.SetBool(*animator, "button_left", GameInput::Instance().Left);
+    links.SetBool(*animator, "button_right", GameInput::Instance().Right);
+  }
+  links.SetBool(*animator, "falling_fast", FallingFast);
+  if (Rigidbody && links.SetFloat) {
+    links.SetFloat(*animator, "direction", std::clamp(Rigidbody->Velocity().x / 10.0f + 0.5f, 0.0f, 1.0f));
+  }
+  links.SetBool(*animator, "thruster_left", IsEmitting(LeftParticles) || IsEmitting(DownParticles));
+  links.SetBool(*animator, "thruster_right", IsEmitting(RightParticles) || IsEmitting(DownParticles));
+}
+
+// ---- Per physics step ----------------------------------------------------------------------------
+
+void Lander::OnPhysicsStep() {
+  BaseComponent::OnPhysicsStep();
+  if (!Rigidbody || !IsCurrentLander()) return;
+  CorrectPosition();
+  Rigidbody->AddForce(thrusterForce_, quor::ForceMode::Acceleration);
+  if (thrusterForce_ != glm::vec3(0.0f) && !InfiniteFuel) {
+    const InputState input = ReadInput();
+    Fuel = std::max(0.0f, Fuel - FuelPerFrame * std::max(input.leftPressure, input.rightPressure));
+  }
+}
+
+void Lander::CorrectPosition() {
+  if (OnSelfieMoment) return;
+  const glm::vec3 p = Rigidbody->Position();
+  if (p.y > MaxY) Rigidbody->MovePosition({p.x, MaxY, p.z});
+}
+
+// ---- Contacts ------------------------------------------------------------------------------------
+
+void Lander::OnContactBegin(const quor::Contact& contact) {
+  BaseComponent::OnContactBegin(contact);
+  if (!Rigidbody || IsDead || !IsCurrentLander()) return;
+  quor::Object* other = contact.OtherObject();
+  if (!other) return;
+  if (Floor* floor = other->GetComponent<Floor>(); floor && !Invincible) {
+    Die(contact.RelativeVelocity, floor);
+    return;
+  }
+  Platform* platform = other->GetComponent<Platform>();
+  // A contact that flickers while the lander rests on its platform is no new landing.
+  if (!platform || Resting()) return;
+  if (FallingFast && quor::Time::FixedElapsed() - FallingFastTime > FallingFastTimeThreshold) {
+    if (DebugLog) {
+      quor::Log::Info(Now() + " Explode on platform " + std::to_string(platform->Index) + " collision.velocity=" +
+                      Number(glm::length(contact.RelativeVelocity)) + " rb.velocity=" +
+                      Number(glm::length(lastRigidbodyVelocity_)));
+    }
+    Die(contact.RelativeVelocity, nullptr);
+    SaveGame& save = SaveGame::Instance();
+    if (platform->Index == 3 && save.LanderPlatform() == 2 && save.Loop() == 0 && LanderLinks::StartLandingTutorial) {
+      LanderLinks::StartLandingTutorial();
+    }
+    return;
+  }
+  if (contact.PointCount() == 0 || contact.Points()[0].Normal.y <= 0.0f) {
+    waitForLanding_ = true;
+    return;
+  }
+  Land(platform);
+}
+
+void Lander::OnContactStay(const quor::Contact& contact) {
+  BaseComponent::OnContactStay(contact);
+  if (!Rigidbody || IsDead || Resting() || !IsCurrentLander() || !waitForLanding_) return;
+  quor::Object* other = contact.OtherObject();
+  Platform* platform = other ? other->GetComponent<Platform>() : nullptr;
+  if (platform && contact.PointCount() > 0 && contact.Points()[0].Normal.y > 0.0f) Land(platform);
+}
+
+void Lander::OnContactEnd(const quor::Contact& contact) {
+  BaseComponent::OnContactEnd(contact);
+  if (!IsCurrentLander() || !waitForLanding_ || !contact.OtherCollider) return;
+  if (contact.OtherCollider->GetObject().GetComponent<Platform>()) waitForLanding_ = false;
+}
+
+// ---- Landing, launch, death and reset --------------------------------------------------------------
+
+void Lander::Land(Platform* platform) {
+  waitForLanding_ = false;
+  Fuel = MaxFuel;
+  if (LandSound && (!platform || platform->Index != SaveGame::Instance().LanderPlatform())) LandSound->Play();
+  Game::Instance().OnLand(platform);
+  if (Animator && LanderLinks::Animator.SetBool) LanderLinks::Animator.SetBool(*Animator, "flying", false);
+  BounceCount = 0;
+  if (!platform) return;
+  StartRoutine(MoveToPosition(GetPositionInPlatform(platform->Index)));
+  if (DebugLog) quor::Log::Info(Now() + " land on platform " + std::to_string(platform->Index));
+}
+
+quor::Routine Lander::MoveToPosition(glm::vec3 end) {
+  // Held in absolute x, so that a shift of the origin during the slide does not disturb it.
+  const double startTime = quor::Time::Elapsed();
+  const glm::vec3 start = GetTransform().Position() + OffsetX();
+  end += OffsetX();
+  for (;;) {
+    const float elapsed = static_cast<float>(quor::Time::Elapsed() - startTime);
+    if (elapsed >= SlideSeconds || !Resting()) break;
+    const float k = Tween::CubicEaseOut(elapsed / SlideSeconds, 0.0f, 1.0f, 1.0f);
+    GetTransform().SetPosition(start + (end - start) * k - OffsetX());
+    co_await quor::NextFrame();
+  }
+}
+
+bool Lander::CanLaunch() const {
+  if (LanderLinks::VisibleViews) {
+    for (quor::Object* view : LanderLinks::VisibleViews()) {
+      const bool allowed = std::any_of(LaunchViews.begin(), LaunchViews.end(),
+                                       [view](const quor::Ref<quor::Object>& v) { return v.Get() == view; });
+      if (!allowed) return false;
+    }
+  }
+  if (LanderLinks::ArrivalWaitingForTap && LanderLinks::ArrivalWaitingForTap()) return false;
+  if (LanderLinks::PlatformMenuOpen && LanderLinks::PlatformMenuOpen()) return false;
+  if (LanderLinks::TouchRestricted && LanderLinks::TouchRestricted()) return false;
+  return true;
+}
+
+void Lander::Launch() {
+  if (!CanLaunch()) return;
+  if (Rigidbody) Rigidbody->SetVelocity(LaunchForce);
+  if (Game::HasInstance()) Game::Instance().OnLaunch();
+  Play(LaunchExplosion);
+  PlaySound(LaunchSound);
+  if (Animator && LanderLinks::Animator.SetBool) LanderLinks::Animator.SetBool(*Animator, "flying", true);
+}
+
+void Lander::Die(const glm::vec3& collisionVelocity, Floor* floor) {
+  if (floor && floor->SFX) floor->SFX->Play();
+  if (floor && floor->DeathMode == FloorDeathMode::Absorb) {
+    if (BoneExploder) BoneExploder->ExplodeAndAbsorb(collisionVelocity, floor->GetTransform());
+    if (LanderLinks::CameraShakeAbsorb) LanderLinks::CameraShakeAbsorb();
+  } else {
+    if (BoneExploder) BoneExploder->Explode(collisionVelocity);
+    Play(Explosion);
+    PlaySound(ExplosionSound);
+    if (SaveGame::Instance().LanderPlatform() > 2 && LanderLinks::CameraShake) LanderLinks::CameraShake();
+  }
+  ShowModel(false);
+  IsDead = true;
+  if (Game::HasInstance()) Game::Instance().Replay(ReplayWait);
+}
+
+void Lander::Reset() {
+  ShowModel(true);
+  BounceCount = 0;
+  IsDead = false;
+  FallingFast = false;
+  if (Rigidbody) {
+    Rigidbody->SetVelocity(glm::vec3(0.0f));
+    Rigidbody->SetAngularVelocity(glm::vec3(0.0f));
+  }
+  if (Game::HasInstance()) Game::Instance().OnPlatform = true;
+  GetTransform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  GetTransform().SetPosition(GetPositionInPlatform(SaveGame::Instance().LanderPlatform()));
+  Fuel = MaxFuel;
+}
+
+void Lander::Reoffset(int amount) { GetTransform().Translate({-static_cast<float>(amount), 0.0f, 0.0f}); }
+
+glm::vec3 Lander::GetPositionInPlatform(int n) const {
+  const glm::vec3 here = GetTransform().Position();
+  const PrePositionsGenerator* generator =
+      WorldGenerator::HasInstance() ? WorldGenerator::Instance().PlatformGenerator.Get() : nullptr;
+  const int i = n - 1;
+  if (!generator || !generator->PrePosition || i < 0 || i >= generator->Count()) {
+    quor::Log::Error("GetPositionInPlatform can't find platform " + std::to_string(n));
+    return here;
+  }
+  const glm::vec3 p = generator->PrePosition->Values[i].Position - OffsetX();
+  const quor::Collider* own = GetComponent<quor::Collider>();
+  const float bottom = own ? own->GetBounds().Min().y : here.y;
+  float top = p.y;
+  if (const quor::Object* prefab = generator->Prefab()) {
+    if (const auto* deck = prefab->GetComponentInChildren<quor::Collider>(true)) {
+      // As if the template stood at p.
+      top = deck->GetBounds().Max().y + (p - prefab->GetTransform().Position()).y;
+    }
+  }
+  return {p.x, here.y + (top - bottom), here.z};
+}
+
+// ---- Plumes and model ------------------------------------------------------------------------------
+
+void Lander::ClearParticles() {
+  if (!LanderLinks::Plumes.Clear) return;
+  for (const auto* plume : {&LeftParticles, &RightParticles, &DownParticles}) {
+    if (*plume) LanderLinks::Plumes.Clear(**plume);
+  }
+}
+
+void Lander::SetEmissionEnabled(const quor::Ref<quor::Object>& plume, bool enabled) {
+  if (plume && LanderLinks::Plumes.SetEmission) LanderLinks::Plumes.SetEmission(*plume, enabled);
+}
+
+bool Lander::IsEmitting(const quor::Ref<quor::Object>& plume) const {
+  return plume && LanderLinks::Plumes.IsEmitting && LanderLinks::Plumes.IsEmitting(*plume);
+}
+
+void Lander::Play(const quor::Ref<quor::Object>& particles) {
+  if (particles && LanderLinks::Plumes.Play) LanderLinks::Plumes.Play(*particles);
+}
+
+void Lander::ShowModel(bool shown) {
+  if (!MeshObject) return;
+  // The model's meshes; its effects are particle systems, which keep drawing.
+  for (quor::Renderer* r : MeshObject->GetComponentsInChildren<quor::Renderer>(true)) r->SetEnabled(shown);
+}

@@ -1,0 +1,106 @@
+#include "support/LanderTestRig.h"
+
+#include "platform/scene/ComponentRegistry.h"
+
+namespace quor::testing::lander {
+
+QUOR_COMPONENT(RecordingGame);
+QUOR_COMPONENT(FakeExploder);
+QUOR_COMPONENT(ProbeLander);
+
+namespace {
+
+std::string PlatformEntry(const char* name, int index, const char* position) {
+  return std::string(R"({"name": ")") + name + R"(", "position": )" + position +
+                  R"(, "layer": "Platform", "components": [
+      {"type": "quor.BoxCollider", "Center": [0, -0.5, 0], "Size": [4, 1, 4]},
+      {"type": "Platform", "Index": )" + std::to_string(index) + R"(, "SupplyBox": ")" + name + R"(/Box"}],
+    "children": [{"name": "Box", "active": false}]})";
+}
+
+std::string Source(const char* name) {
+  return std::string(R"({"name": ")") + name + R"json(", "components": [{"type": "quor.AudioSource"}]})json";
+}
+
+}  // namespace
+
+void LanderTest::SetUp() {
+  EngineTest::SetUp();
+  Time::SetFixedDeltaTime(0.02f);
+  SaveGame::Forget();
+  LanderLinks::Clear();
+  emitting.clear();
+  calls.clear();
+  LanderLinks::Plumes.SetEmission = [this](Object& o, bool on) { emitting[o.Name()] = on; };
+  LanderLinks::Plumes.IsEmitting = [this](Object& o) { return emitting[o.Name()]; };
+  LanderLinks::Plumes.Play = [this](Object& o) { calls.push_back("play " + o.Name()); };
+  LanderLinks::CameraShake = [this] { calls.push_back("shake"); };
+  LanderLinks::CameraShakeAbsorb = [this] { calls.push_back("shake absorb"); };
+  LanderLinks::StartLandingTutorial = [this] { calls.push_back("landing tutorial"); };
+
+  Overlay("resources/FlightPlatforms.json",
+          R"({"Values": [{"Position": [0, 0, 0]}, {"Position": [10, 2, 0]}, {"Position": [20, 1, 0]}]})");
+  Template("DefaultPlatform", R"({"name": "DefaultPlatform", "position": [50, 50, 0], "components": [
+      {"type": "quor.BoxCollider", "Center": [0, -0.5, 0], "Size": [4, 1, 4]}]})");
+  std::string scene = R"({"objects": [
+    {"name": "Game", "components": [{"type": "quor.testing.lander.RecordingGame"}, {"type": "GameInput"}]},
+    {"name": "World", "components": [{"type": "WorldGenerator", "PlatformGenerator": "World/Platforms"}],
+     "children": [{"name": "Platforms", "components": [{"type": "PlatformGenerator", "PrePosition": "FlightPlatforms"}]}]},
+    )";
+  scene += PlatformEntry("P1", 1, "[0, 0, 0]");
+  scene += ",";
+  scene += PlatformEntry("P2", 2, "[10, 2, 0]");
+  scene += ",";
+  scene += PlatformEntry("P3", 3, "[20, 1, 0]");
+  scene += R"(,
+    {"name": "Ground", "position": [0, -20, 0], "components": [
+      {"type": "quor.BoxCollider", "Size": [400, 2, 10]}, {"type": "Floor", "SFX": "Ground"}, {"type": "quor.AudioSource"}]},
+    {"name": "Max", "layer": "Lander", "components": [
+      {"type": "quor.RigidBody", "Constraints": 120},
+      {"type": "quor.CapsuleCollider", "Center": [0, 1, 0], "Radius": 0.5, "Height": 2},
+      {"type": "quor.testing.lander.FakeExploder"},
+      {"type": "quor.testing.lander.ProbeLander", "MeshObject": "Max/Model", "LeftParticles": "Max/Left",
+       "RightParticles": "Max/Right", "Explosion": "Max/Explosion", "LaunchExplosion": "Max/Burst",
+       "LaunchSound": "Max/LaunchSound", "ExplosionSound": "Max/ExplosionSound", "LandSound": "Max/LandSound",
+       "TapSound": "Max/TapSound"}],
+     "children": [{"name": "Model", "children": [{"name": "Mesh"}]}, {"name": "Left"}, {"name": "Right"},
+                  {"name": "Explosion"}, {"name": "Burst"}, )";
+  scene += Source("LaunchSound") + "," + Source("ExplosionSound") + "," + Source("LandSound") + "," +
+           Source("TapSound") + "]}]}";
+  Scene("Flight", scene);
+  engine().Scenes().LoadNow("Flight");
+
+  game = Object::FindFirst<RecordingGame>();
+  input = Object::FindFirst<GameInput>();
+  lander = Object::FindFirst<ProbeLander>();
+  body = lander->Rigidbody.Get();
+  exploder = lander->GetComponent<FakeExploder>();
+  // Every sound has a clip of a second, so that a play shows.
+  for (auto* source : Object::FindAll<AudioSource>()) {
+    source->Clip = std::make_shared<AudioClip>("beep", 1, 8000, std::vector<int16_t>(8000));
+  }
+  SaveGame::Instance().SetLanderPlatform(1);
+  game->CurrentLander = lander;
+  game->Ready = true;
+  game->OnPlatform = true;
+  Frames(1);
+}
+
+void LanderTest::TearDown() {
+  LanderLinks::Clear();
+  EngineTest::TearDown();
+  SaveGame::Forget();
+}
+
+void LanderTest::Fly(const glm::vec3& position, const glm::vec3& velocity) {
+  game->OnPlatform = false;
+  lander->GetTransform().SetPosition(position);
+  body->SetVelocity(velocity);
+}
+
+void LanderTest::Press(bool left, bool right) {
+  input->Left = left;
+  input->Right = right;
+}
+
+}  // namespace quor::testing::lander
