@@ -152,6 +152,39 @@ TEST_F(PhysicsBodyTest, DisabledBodyKeepsItsVelocityAndItsCollidersTurnStatic) {
   EXPECT_GT(body->Position().x, where.x);
 }
 
+TEST(PhysicMaterialTest, CombineRulesByPriority) {
+  using R = PhysicMaterialCombine;
+  struct Case {
+    R a, b;
+    float expected;  // of 0.2 and 0.6
+  };
+  const Case cases[] = {
+      {R::Average, R::Average, 0.4f},  {R::Minimum, R::Average, 0.2f}, {R::Average, R::Multiply, 0.12f},
+      {R::Maximum, R::Multiply, 0.6f}, {R::Minimum, R::Maximum, 0.6f},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(PhysicMaterial::Combine(0.2f, c.a, 0.6f, c.b), c.expected, 1e-6f) << int(c.a) << " " << int(c.b);
+  }
+}
+
+TEST_F(PhysicsBodyTest, BouncinessFromTheMaterials) {
+  auto bouncy = std::make_shared<PhysicMaterial>();
+  bouncy->Bounciness = 1.0f;
+  bouncy->BounceCombine = PhysicMaterialCombine::Maximum;
+  StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
+  RigidBody* dull = SphereBody("Dull", {-2, 3, 0});
+  RigidBody* ball = SphereBody("Ball", {2, 3, 0});
+  ball->GetComponent<SphereCollider>()->SetMaterial(bouncy);
+  float highest = 0.0f;
+  Frames(60);
+  for (int i = 0; i < 60; ++i) {
+    Frames(1);
+    highest = std::max(highest, ball->Position().y);
+  }
+  EXPECT_GT(highest, 2.0f);
+  EXPECT_NEAR(dull->Position().y, 0.5f, 0.05f);
+}
+
 TEST_F(PhysicsBodyTest, JointsHoldUntilRemoved) {
   RigidBody* hanging = SphereBody("Hanging", {0, 10, 0});
   auto* pin = hanging->GetObject().AddComponent<FixedJoint>();
