@@ -1,0 +1,5 @@
+#include "world/DustEnableCustomizer.h"
+
+#include "platform/scene/ComponentRegistry.h"
+
+QUOR_COMPONENT(DustEnableCustomizer);

@@ -1,0 +1,5 @@
+#include "world/SkyEnableCustomizer.h"
+
+#include "platform/scene/ComponentRegistry.h"
+
+QUOR_COMPONENT(SkyEnableCustomizer);
