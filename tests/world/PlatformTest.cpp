@@ -9,6 +9,9 @@
 #include "world/Platform.h"
 #include "world/PlatformGenerator.h"
 #include "world/PlatformLinks.h"
+#include "world/PlatformParticleSystem.h"
+#include "world/PlaySoundOnParticleEmit.h"
+#include "core/Game.h"
 #include "world/WorldGenerator.h"
 
 namespace quor::testing::world {
@@ -341,6 +344,49 @@ TEST_F(PlatformLandingTest, TheColumnThatMeetsTheGroundIsShown) {
     for (Object* b : boxes) Object::Destroy(b);
     Frames(1);
   }
+}
+
+TEST_F(PlatformLandingTest, TheRestingEffectPlaysOnTheLandersPlatformOnly) {
+  auto* game = Object::Create("Game")->AddComponent<::Game>();
+  std::vector<std::string> calls;
+  PlatformLinks::Particles.Play = [&](Object& o) { calls.push_back("play " + o.Name()); };
+  PlatformLinks::Particles.Stop = [&](Object& o) { calls.push_back("stop " + o.Name()); };
+  Platform* p = MakePlatform();
+  p->Index = 7;
+  auto* effect = p->GetObject().AddComponent<PlatformParticleSystem>();
+  effect->ParticleSystem.Reset(Object::Create("Sparks", &p->GetTransform()));
+  Frames(1);
+  game->LaunchEvent.Raise();
+  EXPECT_FALSE(effect->ParticleSystem->ActiveSelf());
+  Save().SetLanderPlatform(6);
+  game->LandEvent.Raise();
+  EXPECT_FALSE(effect->ParticleSystem->ActiveSelf());
+  Save().SetLanderPlatform(7);
+  game->LandEvent.Raise();
+  EXPECT_TRUE(effect->ParticleSystem->ActiveSelf());
+  EXPECT_EQ(calls, (std::vector<std::string>{"stop Sparks", "play Sparks"}));
+  PlatformLinks::Particles = {};
+}
+
+TEST_F(PlatformLandingTest, ASoundPlaysWhenNewParticlesAppear) {
+  int particles = 0;
+  PlatformLinks::Particles.ParticleCount = [&](Object&) { return particles; };
+  Object* o = Object::Create("Fireworks");
+  auto* source = o->AddComponent<AudioSource>();
+  source->Clip = Resources::Load<AudioClip>("coin");
+  auto* emit = o->AddComponent<PlaySoundOnParticleEmit>();
+  emit->ParticleSystem.Reset(o);
+  emit->Source.Reset(source);
+  Frames(1);
+  EXPECT_FALSE(source->IsPlaying());
+  particles = 3;
+  Frames(1);
+  EXPECT_TRUE(source->IsPlaying());
+  source->Stop();
+  particles = 2;
+  Frames(1);
+  EXPECT_FALSE(source->IsPlaying());
+  PlatformLinks::Particles = {};
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+#include "world/PlatformParticleSystem.h"
+
+#include "core/Game.h"
+#include "core/SaveGame.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/Object.h"
+#include "world/Platform.h"
+#include "world/PlatformLinks.h"
+
+QUOR_COMPONENT(PlatformParticleSystem);
+
+void PlatformParticleSystem::Fields(quor::FieldVisitor& f) {
+  Component::Fields(f);
+  f("ParticleSystem", ParticleSystem);
+}
+
+void PlatformParticleSystem::OnBegin() {
+  Component::OnBegin();
+  if (!Game::HasInstance()) return;
+  Game& game = Game::Instance();
+  launchSubscription_ = game.LaunchEvent.Subscribe([this] { Launched(); });
+  landSubscription_ = game.LandEvent.Subscribe([this] { Landed(); });
+}
+
+void PlatformParticleSystem::OnTeardown() {
+  Component::OnTeardown();
+  if (!Game::HasInstance()) return;
+  Game& game = Game::Instance();
+  game.LaunchEvent.Unsubscribe(launchSubscription_);
+  game.LandEvent.Unsubscribe(landSubscription_);
+}
+
+void PlatformParticleSystem::Launched() {
+  if (!ParticleSystem) return;
+  ParticleSystem->SetActive(false);
+  if (PlatformLinks::Particles.Stop) PlatformLinks::Particles.Stop(*ParticleSystem);
+}
+
+void PlatformParticleSystem::Landed() {
+  const Platform* platform = GetComponent<Platform>();
+  if (!ParticleSystem || !platform || platform->Index != SaveGame::Instance().LanderPlatform()) return;
+  ParticleSystem->SetActive(true);
+  if (PlatformLinks::Particles.Play) PlatformLinks::Particles.Play(*ParticleSystem);
+}
