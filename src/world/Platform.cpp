@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Game.h"
 #include "core/GameVars.h"
+#include "flight/Lander.h"
+#include "flight/Trajectory.h"
 #include "core/SaveGame.h"
 #include "platform/app/Log.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
@@ -178,6 +183,7 @@ void Platform::OnLand() {
 
 void Platform::OnFrame() {
   Component::OnFrame();
+  UpdateAlarm();
   // Also after every placement and floating-origin shift.
   const glm::vec3 position = GetTransform().Position();
   if (position != lastPosition_) {
@@ -186,6 +192,31 @@ void Platform::OnFrame() {
   }
   UpdateLamps();
   UpdateFriendMarker();
+}
+
+bool Platform::FallingOnThisPlatform() const {
+  if (!Game::HasInstance()) return false;
+  const Game& game = Game::Instance();
+  const Lander* lander = game.CurrentLander.Get();
+  if (game.OnPlatform || !lander || !lander->FallingFast || !lander->Rigidbody) return false;
+  const quor::Collider* deck = GetObject().GetComponent<quor::Collider>();
+  if (!deck) return false;
+  const quor::RigidBody& body = *lander->Rigidbody;
+  // Drag alone: where the lander would come down if nothing pushed it.
+  return FallingOn(Trajectory(body, glm::vec3(0.0f)), body.Position(), body.Velocity(), deck->GetBounds(),
+                   GetTransform().Position().x);
+}
+
+void Platform::UpdateAlarm() {
+  const auto& sequence = PlatformLinks::Sequences;
+  const bool sequenced = AlarmSequence && sequence.IsPlaying;
+  if (FallingOnThisPlatform()) {
+    if (sequenced && !sequence.IsPlaying(*AlarmSequence) && sequence.Play) sequence.Play(*AlarmSequence);
+    if (AlarmSound && !AlarmSound->IsPlaying()) AlarmSound->Play();
+    return;
+  }
+  if (sequenced && sequence.IsPlaying(*AlarmSequence) && sequence.Stop) sequence.Stop(*AlarmSequence);
+  if (AlarmSound && AlarmSound->IsPlaying()) AlarmSound->Stop();
 }
 
 void Platform::UpdateColumn() {

@@ -74,6 +74,8 @@ class Platform : public quor::Component, public PrefabInterface {
   void Place(int newIndex) override;
   // Shows the one support column that meets the terrain below.
   void UpdateColumn();
+  // The current lander is in flight, falling fast, and would come down on this platform.
+  bool FallingOnThisPlatform() const;
   void OnLand();
   void ShowSupplyBox();
   bool ShowsSupplyBox() const { return showSupplyBox_; }
@@ -110,6 +112,7 @@ class Platform : public quor::Component, public PrefabInterface {
   }
 
  private:
+  void UpdateAlarm();
   void UpdateLamps();
   void UpdateFriendMarker();
 

@@ -30,10 +30,7 @@ void PrePositionsGenerator::Generate(WorldGenerator&, float startX, float endX) 
       if (KeepAlive(n)) continue;
       PrefabGeneratorInstance* instance = TakeInstance(false);
       if (!instance) continue;
-      CallPlace(*instance, n);
-      instance->Index = n;
-      instance->KeepAlive = true;
-      CurrentInstances.emplace_back(instance);
+      Number(*instance, n);
       quor::Transform& t = instance->GetTransform();
       t.SetLocalPosition(value.Position - glm::vec3(static_cast<float>(offset), 0.0f, 0.0f));
       if (MaxAngle != glm::vec3(0.0f)) {

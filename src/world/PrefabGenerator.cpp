@@ -144,8 +144,11 @@ PrefabGeneratorInstance* PrefabGenerator::TakeInstance(bool activateClone) {
   return instance;
 }
 
-void PrefabGenerator::CallPlace(PrefabGeneratorInstance& instance, int n) {
+void PrefabGenerator::Number(PrefabGeneratorInstance& instance, int n) {
   if (auto* placed = instance.GetObject().GetComponentInChildren<PrefabInterface>(true)) placed->Place(n);
+  instance.Index = n;
+  instance.KeepAlive = true;
+  CurrentInstances.emplace_back(&instance);
 }
 
 void PrefabGenerator::Generate(WorldGenerator&, float startX, float endX) {
@@ -177,10 +180,7 @@ void PrefabGenerator::PlaceInstance(float x, int n) {
   if (!CanPlaceInstance(x)) return;
   PrefabGeneratorInstance* instance = TakeInstance(true);
   if (!instance) return;
-  CallPlace(*instance, n);
-  instance->Index = n;
-  instance->KeepAlive = true;
-  CurrentInstances.emplace_back(instance);
+  Number(*instance, n);
   quor::Transform& t = instance->GetTransform();
   t.SetLocalPosition(GetPositionAtX(x));
   if (MaxAngle != glm::vec3(0.0f)) {

@@ -78,7 +78,8 @@ class PrefabGenerator : public quor::Component {
   // A pooled instance (activated), or a fresh clone of the template (none without one),
   // activated on request; otherwise as active as the template.
   PrefabGeneratorInstance* TakeInstance(bool activateClone);
-  void CallPlace(PrefabGeneratorInstance& instance, int n);
+  // Tells the instance's template parts its number n, then numbers it and counts it placed.
+  void Number(PrefabGeneratorInstance& instance, int n);
   PrefabGeneratorInstance* Placed(int n) const;
   void ClearKeepAlive();
   void PoolUnkept();

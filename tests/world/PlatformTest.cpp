@@ -12,6 +12,8 @@
 #include "world/PlatformParticleSystem.h"
 #include "world/PlaySoundOnParticleEmit.h"
 #include "core/Game.h"
+#include "flight/Lander.h"
+#include "platform/physics/RigidBody.h"
 #include "world/WorldGenerator.h"
 
 namespace quor::testing::world {
@@ -387,6 +389,44 @@ TEST_F(PlatformLandingTest, ASoundPlaysWhenNewParticlesAppear) {
   Frames(1);
   EXPECT_FALSE(source->IsPlaying());
   PlatformLinks::Particles = {};
+}
+
+TEST_F(PlatformLandingTest, TheAlarmSoundsWhileTheLanderFallsFastOntoThePlatform) {
+  auto* game = Object::Create("Game")->AddComponent<::Game>();
+  game->Ready = true;
+  Object* landerObject = Place("Lander", {0, 20, 0}, "Lander");
+  auto* body = landerObject->AddComponent<RigidBody>();
+  landerObject->AddComponent<CapsuleCollider>();
+  auto* lander = landerObject->AddComponent<Lander>();
+  game->CurrentLander.Reset(lander);
+
+  Platform* p = MakePlatform();
+  p->GetObject().AddComponent<BoxCollider>()->SetCenter({0, -0.25f, 0});
+  p->GetObject().GetComponent<BoxCollider>()->SetSize({4, 0.5f, 2});
+  auto* alarm = p->GetObject().AddComponent<AudioSource>();
+  alarm->Clip = Resources::Load<AudioClip>("coin");
+  alarm->Loop = true;
+  p->AlarmSound.Reset(alarm);
+  Frames(1);
+
+  body->SetVelocity({0, -8, 0});
+  Frames(2);
+  ASSERT_TRUE(lander->FallingFast);
+  EXPECT_TRUE(p->FallingOnThisPlatform());
+  EXPECT_TRUE(alarm->IsPlaying());
+
+  // Falling beside it.
+  body->GetTransform().SetPosition({30, 20, 0});
+  body->SetVelocity({0, -8, 0});
+  Frames(1);
+  EXPECT_FALSE(p->FallingOnThisPlatform());
+  EXPECT_FALSE(alarm->IsPlaying());
+
+  // Resting, nothing falls.
+  body->GetTransform().SetPosition({0, 20, 0});
+  game->OnPlatform = true;
+  Frames(1);
+  EXPECT_FALSE(alarm->IsPlaying());
 }
 
 }  // namespace
