@@ -1,25 +1,441 @@
 #include "core/Game.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "collection/Characters.h"
+#include "core/GameInput.h"
+#include "core/GameLinks.h"
+#include "core/GameTime.h"
+#include "core/GameVars.h"
+#include "core/Milestones.h"
+#include "core/SaveGame.h"
+#include "core/TransformExtensions.h"
+#include "flight/Lander.h"
+#include "flight/MainCamera.h"
+#include "platform/app/Application.h"
+#include "platform/app/Log.h"
 #include "platform/app/Time.h"
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/math/Mathf.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "services/FirebaseInit.h"
+#include "world/Coin.h"
+#include "world/Platform.h"
+#include "world/ReoffsetObject.h"
+#include "world/WorldCustomizer.h"
+#include "world/WorldGenerator.h"
 
 QUOR_COMPONENT(Game);
 
+namespace {
+
+constexpr int32_t LoopLength = GameVars::LoopEnd - GameVars::LoopStart;
+
+template <class F>
+void Call(const F& link, auto&&... args) {
+  if (link) link(std::forward<decltype(args)>(args)...);
+}
+
+}  // namespace
+
+void Game::Fields(quor::FieldVisitor& f) {
+  f("CurrentLander", CurrentLander);
+  f("DefaultPlatform", DefaultPlatform);
+  f("DefaultCoin", DefaultCoin);
+  f("DefaultFloat", DefaultFloat);
+  f("DefaultPlant", DefaultPlant);
+  f("DefaultSmallPlant", DefaultSmallPlant);
+  f("MainCamera", MainCamera);
+  f("CurrentSelfieCamera", CurrentSelfieCamera);
+  f("ComposeCamera", ComposeCamera);
+  f("CharacterCamera", CharacterCamera);
+  f("Mixer", Mixer);
+  f("Bounce", Bounce);
+}
+
+void Game::OnWake() {
+  SingletonComponent::OnWake();
+  StartRoutine(LoadRoutine());
+  quor::Application::SetTargetFrameRate(60);
+  GameTime::SetOriginalFixedDelta(quor::Time::FixedDeltaTime());
+  quor::Application::SetAntiAliasing(4);
+  UpdateSoundSetting();
+  LoadGuiOnce();
+  if (quor::Camera* compose = ComposeCamera.Get()) compose->GetObject().SetActive(false);
+}
+
+void Game::OnBegin() {
+  SingletonComponent::OnBegin();
+  UpdateSoundSetting();
+  SaveGame& save = SaveGame::Instance();
+  if (const int32_t pending = save.BestPendingReportScore(); pending > 0) {
+    save.SetBestPendingReportScore(0);
+    Call(GameLinks::PostComboScore, pending);
+  }
+}
+
+void Game::LoadGuiOnce() {
+  // The GUI scene is loaded once, by whoever first needs it.
+  auto& scenes = quor::SceneManager::Get();
+  if (!scenes.IsLoaded("Gui")) scenes.LoadAdditive("Gui");
+}
+
+void Game::SetCurrentCustomizer(WorldCustomizer* customizer) {
+  currentCustomizer_ = customizer;
+  PropertyCustomizer::CustomizeAll();
+}
+
+bool Game::IsTryingCharacter() const { return SaveGame::Instance().IsTryingCharacter(); }
+
+void Game::UpdateSoundSetting() { SetSoundSetting(SaveGame::Instance().SoundSetting()); }
+
+void Game::SetSoundSetting(bool on) {
+  if (Mixer) Mixer->SetFloat("masterVolume", on ? 0.0f : -100.0f);
+}
+
+quor::Routine Game::LoadRoutine() {
+  const double deadline = quor::Time::UnscaledElapsed() + RemoteConfigurationTimeout;
+  while (!(FirebaseInit::HasInstance() && FirebaseInit::Instance().ReadyToUse)) {
+    if (quor::Time::UnscaledElapsed() >= deadline) {
+      quor::Log::Warning("Remote configuration is not ready after 10 s; starting with its defaults");
+      break;
+    }
+    co_await quor::NextFrame();
+  }
+
+  SaveGame& save = SaveGame::Instance();
+  const int32_t platform = save.LanderPlatform();
+  if (platform < 1 || platform > GameVars::LastPlatform) {
+    const int32_t fixed = std::clamp(platform, 1, GameVars::LastPlatform);
+    quor::Log::Error("The saved platform " + std::to_string(platform) + " is not a platform of the world; starting on " +
+                     std::to_string(fixed));
+    save.SetLanderPlatform(fixed);
+  }
+
+  std::string character = save.CurrentCharacter();
+  if (save.IsTryingCharacter()) {
+    character = save.PreviousCharacter();
+    save.SetIsTryingCharacter(false);
+  }
+  co_await LoadCharacterCoroutine(character);
+
+  for (auto& milestone : Milestones::List()) milestone.Loaded = quor::SceneManager::Get().IsLoaded(milestone.SceneName);
+  co_await LoadMilestonesCoroutine(true);
+
+  for (;;) {
+    const int32_t n = save.LanderPlatform();
+    if (WorldGenerator::HasInstance() && WorldGenerator::Instance().GetInstance(n)) {
+      OnPlatform = true;
+      Ready = true;
+      co_return;
+    }
+    quor::Log::Info("Waiting...  " + std::to_string(n));
+    co_await quor::NextFrame();
+  }
+}
+
+void Game::LoadCharacter(const std::string& name) { StartRoutine(LoadCharacterCoroutine(name)); }
+
+quor::Routine Game::LoadCharacterCoroutine(std::string name) {
+  if (GameInput::HasInstance()) GameInput::Instance().Enabled = false;
+  const Character* character = Characters::ByName(name);
+  if (!character) {
+    quor::Log::Error("Character " + name + " not found");
+    character = Characters::ByName(Characters::Instance().DefaultCharacter);
+    if (!character) {
+      quor::Log::Error("The roster has no default character; nothing to load");
+      if (GameInput::HasInstance()) GameInput::Instance().Enabled = true;
+      co_return;
+    }
+  }
+  // Copied: the roster may be reloaded while this routine waits.
+  const Character chosen = *character;
+  Call(GameLinks::LogCharacterLoad, name);
+  SaveGame::Instance().SetCurrentCharacter(name);
+
+  auto& scenes = quor::SceneManager::Get();
+  const std::string landerScene = chosen.SceneName();
+  if (!(CurrentLanderScene.IsValid() && CurrentLanderScene.Name() == landerScene)) {
+    if (!scenes.IsLoaded(landerScene)) {
+      scenes.LoadAdditive(landerScene);
+      co_await quor::NextFrame();
+    }
+    const quor::SceneHandle next = scenes.GetByName(landerScene);
+    if (CurrentLander && CurrentLanderScene.IsValid() && CurrentLanderScene != next) scenes.Unload(CurrentLanderScene);
+    CurrentLanderScene = next;
+    quor::Object* root = next.FirstRoot();
+    CurrentLander = root ? root->GetComponent<Lander>() : nullptr;
+    if (!CurrentLander) quor::Log::Error("The lander scene " + landerScene + " has no Lander on its first root object");
+  }
+
+  WorldCustomizer* look = CurrentCustomizer();
+  const bool sameWorld = look && scenes.SceneOf(look->GetObject()).Name() == chosen.World;
+  if (!sameWorld) {
+    if (!scenes.IsLoaded(chosen.World)) scenes.LoadAdditive(chosen.World);
+    co_await quor::NextFrame();
+    const quor::SceneHandle next = scenes.GetByName(chosen.World);
+    if (CurrentWorldScene.IsValid() && CurrentWorldScene != next) scenes.Unload(CurrentWorldScene);
+    CurrentWorldScene = next;
+    quor::Object* root = next.FirstRoot();
+    WorldCustomizer* customizer = root ? root->GetComponent<WorldCustomizer>() : nullptr;
+    if (!customizer) quor::Log::Error("The world scene " + chosen.World + " has no WorldCustomizer on its first root object");
+    SetCurrentCustomizer(customizer);
+    quor::Log::Info("Load customizer " + (customizer ? customizer->GetObject().Name() : std::string("none")));
+    if (WorldGenerator::HasInstance()) WorldGenerator::Instance().ClearPrefabs();
+  }
+
+  PlaceLanderOnPlatform();
+  if (MainCamera) MainCamera->JumpToTarget();
+  if (GameInput::HasInstance()) GameInput::Instance().Enabled = true;
+}
+
+void Game::PlaceLanderOnPlatform() {
+  Lander* lander = CurrentLander.Get();
+  if (!lander) return;
+  lander->GetTransform().SetPosition(lander->GetPositionInPlatform(SaveGame::Instance().LanderPlatform()));
+  if (quor::RigidBody* body = lander->Rigidbody.Get()) body->SetVelocity(glm::vec3(0.0f));
+}
+
+bool Game::MilestoneInWindow(float d) {
+  auto near = [](float v) { return v >= -1000.0f && v <= 2000.0f; };
+  return near(d) || near(d + static_cast<float>(LoopLength));
+}
+
+quor::Routine Game::LoadMilestonesCoroutine(bool wait) {
+  const float landerX = CurrentLander ? CurrentLander->GetTransform().Position().x : 0.0f;
+  std::vector<quor::SceneOperation> loads;
+  for (auto& milestone : Milestones::List()) {
+    if (milestone.Loaded) continue;
+    const float d = milestone.Bounds.Center.x - static_cast<float>(Offset) - landerX;
+    if (!MilestoneInWindow(d)) continue;
+    auto op = quor::SceneManager::Get().LoadAdditive(milestone.SceneName);
+    milestone.Loaded = true;
+    if (wait) loads.push_back(op);
+  }
+  if (!wait) co_return;
+  // Polled here rather than in a predicate: a lambda that copies a local of a routine inside
+  // a co_await expression is miscompiled by GCC 12 (the copy shares the local's storage).
+  while (!std::all_of(loads.begin(), loads.end(), [](const quor::SceneOperation& op) { return op.IsDone(); })) {
+    co_await quor::NextFrame();
+  }
+}
+
 void Game::OnLaunch() {
   OnPlatform = false;
+  SaveGame& save = SaveGame::Instance();
+  if (save.LanderPlatform() == 1 && save.Loop() == 0) Call(GameLinks::StartTutorial);
   LaunchEvent.Raise();
 }
 
 void Game::OnLand(Platform* platform) {
   LandTime = static_cast<float>(quor::Time::Elapsed());
-  OnPlatform = true;
-  if (!platform) return;
+  if (!platform) {
+    OnPlatform = true;
+    return;
+  }
+  SaveGame& save = SaveGame::Instance();
+  const int32_t number = platform->Index;
+  if (number > save.LanderPlatform()) {
+    Call(GameLinks::LogLandPlatform, number, landTries_);
+    if (save.SupplyBoxCount() >= 1) {
+      if (save.Combo() + 1 > save.BestCombo()) {
+        Call(GameLinks::PlayComboSequence, save.BestedCombo() || save.BestCombo() <= 4 ? "Count" : "HighScoreCount");
+        save.SetBestedCombo(true);
+      }
+      save.SetCombo(save.Combo() + 1);
+      const int32_t combo = save.Combo();
+      if (combo == save.TargetCombo()) {
+        const int32_t target = save.TargetCombo();
+        auto next = std::find_if(comboTargets_.begin(), comboTargets_.end(), [target](int32_t t) { return t > target; });
+        if (next != comboTargets_.end()) save.SetTargetCombo(*next);
+        else if (combo == save.TargetCombo()) save.SetTargetCombo(2 * target);
+        save.SetTargetStartCombo(combo);
+        Call(GameLinks::PlayComboSequence, "AchievementCount");
+        StartRoutine(ComboBonus());
+      }
+      for (int32_t t : comboTargets_) {
+        if (combo == t) Call(GameLinks::Achieve, "Combo" + std::to_string(t));
+      }
+      Call(GameLinks::PostComboScore, combo);
+
+      const int32_t old = save.LanderPlatform();
+      const int32_t key = old + save.Loop() * GameVars::LastPlatform;
+      auto skips = save.SkipOverPlatforms();
+      if (std::find(skips.begin(), skips.end(), key) == skips.end() && number > old + 1) {
+        Call(GameLinks::ShowSkipOver);
+        Call(GameLinks::Achieve, "SkipOver");
+        if (Lander* lander = CurrentLander.Get()) {
+          const float d = lander->GetPositionInPlatform(number).x - lander->GetPositionInPlatform(old).x;
+          for (const CoinRange& range : GameVars::CoinsPerSkipOver) {
+            if (range.Range.Min < d && d < range.Range.Max) {
+              save.SetCoins(save.Coins() + range.Coins);
+              Call(GameLinks::CountCredits, range.Coins);
+              skips.push_back(key);
+              save.SetSkipOverPlatforms(skips);
+              break;
+            }
+          }
+        }
+      }
+    }
+  }
   landTries_ = 0;
+  if (CurrentLander && CurrentLander->BounceCount > 0) Call(GameLinks::Achieve, "BounceAndLand");
+  save.SetLanderPlatform(number);
+  if (loop_) {
+    save.SetLoop(save.Loop() + 1);
+    loop_ = false;
+    Call(GameLinks::Achieve, "WinGame");
+  }
+  if (save.Loop() > save.MaxLoop() || (save.Loop() == save.MaxLoop() && save.LanderPlatform() > save.MaxLanderPlatform())) {
+    save.SetMaxLanderPlatform(save.LanderPlatform());
+    save.SetMaxLoop(save.Loop());
+    if (save.MaxLanderPlatform() % 100 == 0) Call(GameLinks::ShowPlatforms, save.MaxLanderPlatform());
+  }
+  if (save.LanderPlatform() == 1) Call(GameLinks::ShowViewAnimated, "Intro", true);
+  OnPlatform = true;
+  save.Save();
+  Call(GameLinks::ArrivalOnLand, platform);
+  platform->OnLand();
+  coinsPickedUp_.clear();
+  Reoffset();
+  StartRoutine(LoadMilestonesCoroutine(false));
+  if (CurrentLander) CurrentLander->InfiniteFuel = number == GameVars::LastPlatform;
+  Call(GameLinks::TicketTutorial);
+  Call(GameLinks::SendPosition);
+  Call(GameLinks::UpdateFriends);
   LandEvent.Raise();
 }
 
-void Game::Replay(float) { ++landTries_; }
+quor::Routine Game::ComboBonus() {
+  co_await quor::Seconds(1.3);
+  SaveGame& save = SaveGame::Instance();
+  save.SetCoins(save.Coins() + GameVars::CoinsPerComboTarget);
+  Call(GameLinks::CountCredits, GameVars::CoinsPerComboTarget);
+  // The landing's save came before the bonus: keep it too.
+  save.Save();
+}
 
-void Game::PickedUpCoin(Coin*) {}
+void Game::PickedUpCoin(Coin* coin) {
+  SaveGame& save = SaveGame::Instance();
+  save.SetCoins(save.Coins() + GameVars::CoinsPerGrab());
+  coinsPickedUp_.emplace_back(coin);
+  Call(GameLinks::CountCredits, 0);
+}
 
-void Game::PickedUpCow() {}
+void Game::PickedUpCow() {
+  SaveGame& save = SaveGame::Instance();
+  save.SetCows(save.Cows() + 1);
+}
+
+void Game::Replay(float wait) { StartRoutine(ReplayRoutine(wait)); }
+
+quor::Routine Game::ReplayRoutine(float wait) {
+  const int64_t frame = quor::Time::FrameCount();
+  co_await quor::Seconds(wait);
+  if (quor::Time::FrameCount() == frame) co_await quor::NextFrame();
+  SaveGame& save = SaveGame::Instance();
+  ++landTries_;
+  save.SetDeaths(save.Deaths() + 1);
+  if (save.Combo() > 1) Call(GameLinks::LogCombo, save.Combo());
+  save.SetTargetStartCombo(0);
+  save.SetBestedCombo(false);
+  save.SetCombo(0);
+  for (auto& ref : coinsPickedUp_) {
+    if (Coin* coin = ref.Get()) coin->Reset();
+    save.SetCoins(save.Coins() - GameVars::CoinsPerGrab());
+  }
+  coinsPickedUp_.clear();
+  save.Save();
+
+  const bool platformExists =
+      WorldGenerator::HasInstance() && WorldGenerator::Instance().GetInstance(save.LanderPlatform()) != nullptr;
+  ::MainCamera* camera = MainCamera.Get();
+  const bool near = camera && glm::distance(camera->Target(), camera->GetTransform().Position()) <= 100.0f;
+  if (near && platformExists) {
+    if (CurrentLander) CurrentLander->Reset();
+    co_return;
+  }
+  co_await ResetCharacterAndCamera({});
+}
+
+quor::Routine Game::ResetCharacterAndCamera(std::function<quor::Routine()> onFade) {
+  ::MainCamera* camera = MainCamera.Get();
+  if (CurrentLander) CurrentLander->CustomMovement = true;
+  if (camera) camera->CustomMovement = true;
+  Call(GameLinks::ShowViewAnimated, "Fade", true);
+  while (GameLinks::ViewPlaying && GameLinks::ViewPlaying("Fade")) co_await quor::NextFrame();
+  if (onFade) co_await onFade();
+  if (CurrentLander) CurrentLander->Reset();
+  if (camera = MainCamera.Get(); camera) {
+    camera->JumpToTarget();
+    camera->CustomMovement = false;
+  }
+  for (;;) {
+    const int32_t n = SaveGame::Instance().LanderPlatform();
+    const bool ready = WorldGenerator::HasInstance() && WorldGenerator::Instance().GetInstance(n) &&
+                       WorldGenerator::Instance().TerrainReady();
+    if (ready) break;
+    co_await quor::NextFrame();
+  }
+  Call(GameLinks::ShowViewAnimated, "Fade", false);
+  while (GameLinks::ViewPlaying && GameLinks::ViewPlaying("Fade")) co_await quor::NextFrame();
+  if (CurrentLander) CurrentLander->CustomMovement = false;
+}
+
+void Game::OnFrame() {
+  SingletonComponent::OnFrame();
+  SaveGame::Instance().Update();
+  Call(GameLinks::ArrivalFrame);
+  Lander* lander = CurrentLander.Get();
+  if (!lander) return;
+  // Single precision, as the positions themselves.
+  const float x = lander->GetTransform().Position().x + static_cast<float>(Offset);
+  if (x >= static_cast<float>(GameVars::LoopEnd)) {
+    LoopReoffset(GameVars::LoopStart - GameVars::LoopEnd);
+    loop_ = true;
+  } else if (x < static_cast<float>(GameVars::LoopStart - 5)) {
+    LoopReoffset(GameVars::LoopEnd - GameVars::LoopStart);
+    loop_ = false;
+  }
+}
+
+void Game::Reoffset() {
+  Lander* lander = CurrentLander.Get();
+  if (!lander) return;
+  const float x = lander->GetTransform().Position().x;
+  if (std::abs(x) <= static_cast<float>(ReoffsetThreshold)) return;
+  const int32_t amount = quor::Mathf::RoundToInt(x);
+  Offset += amount;
+  if (MainCamera) TransformExtensions::AbsoluteTranslate(MainCamera->GetTransform(), static_cast<float>(-amount), 0, 0);
+  if (WorldGenerator::HasInstance()) WorldGenerator::Instance().Reoffset(amount);
+  // A follower's shift never adds or removes followers.
+  for (ReoffsetObject* follower : ReoffsetObject::ReoffsetObjects()) follower->Reoffset(amount);
+}
+
+void Game::LoopReoffset(int32_t delta) {
+  Offset += delta;
+  for (ReoffsetObject* follower : ReoffsetObject::ReoffsetObjects()) follower->Reoffset(delta);
+}
+
+void Game::GoBackToPlatform(int32_t number) {
+  SaveGame& save = SaveGame::Instance();
+  if (number > save.LanderPlatform() && save.Loop() > 0) save.SetLoop(save.Loop() - 1);
+  save.SetLanderPlatform(number);
+  Call(GameLinks::ResetSelfieSpots);
+  Replay(0.0f);
+}
+
+void Game::OnApplicationPause(bool paused) {
+  SingletonComponent::OnApplicationPause(paused);
+  if (!paused && WorldGenerator::HasInstance()) WorldGenerator::Instance().ClearOnPause();
+}
+
+void Game::OnApplicationFocus(bool focused) {
+  SingletonComponent::OnApplicationFocus(focused);
+  if (focused && SaveGame::Instance().Coins() > GameVars::StandardLaunchCost) Call(GameLinks::LogEvent, "ticket.gotfunds");
+}

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/SingletonComponent.h"
 #include "platform/app/Event.h"
+#include "platform/routine/Routine.h"
+#include "platform/scene/Fields.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneManager.h"
 
@@ -14,16 +18,34 @@ class Platform;
 class Coin;
 class WorldCustomizer;
 class MainCamera;
+namespace quor {
+class Camera;
+class AudioMixer;
+class AudioSource;
+}  // namespace quor
 
-// The central scene singleton of the scene "Game": start-up, the flight handlers, the
-// per-frame loop, the floating origin. The flight handlers are virtual so that tests of the
-// lander can stand a recording Game in its place.
+// The central scene singleton of the scene "Game": start-up and character loading, the flight
+// handlers (launch, landing, replay), the per-frame loop with the loop wrap, and the floating
+// origin. The flight handlers are virtual so that tests of the lander can stand a recording
+// Game in its place.
 class Game : public SingletonComponent<Game> {
  public:
   static constexpr int32_t ReoffsetThreshold = 1;
+  // How long start-up waits for remote configuration before going on with its defaults.
+  static constexpr double RemoteConfigurationTimeout = 10.0;
 
   quor::Ref<Lander> CurrentLander;
+  quor::Ref<quor::Object> DefaultPlatform;
+  quor::Ref<quor::Object> DefaultCoin;
+  quor::Ref<quor::Object> DefaultFloat;
+  quor::Ref<quor::Object> DefaultPlant;
+  quor::Ref<quor::Object> DefaultSmallPlant;
   quor::Ref<::MainCamera> MainCamera;
+  quor::Ref<quor::Camera> CurrentSelfieCamera;
+  quor::Ref<quor::Camera> ComposeCamera;
+  quor::Ref<quor::Camera> CharacterCamera;
+  std::shared_ptr<quor::AudioMixer> Mixer;
+  quor::Ref<quor::AudioSource> Bounce;
 
   bool OnPlatform = false;
   float LandTime = 0.0f;
@@ -38,20 +60,52 @@ class Game : public SingletonComponent<Game> {
   quor::Event<> LaunchEvent;
   quor::Event<> LandEvent;
 
-  // The lander took off.
+  void Fields(quor::FieldVisitor& f) override;
+  void OnWake() override;
+  void OnBegin() override;
+  void OnFrame() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationFocus(bool focused) override;
+
+  WorldCustomizer* CurrentCustomizer() const { return currentCustomizer_.Get(); }
+  // Stores the look and re-applies it at once.
+  void SetCurrentCustomizer(WorldCustomizer* customizer);
+
+  // Start-up and characters.
+  void LoadCharacter(const std::string& name);
+  quor::Routine LoadCharacterCoroutine(std::string name);
+  quor::Routine LoadMilestonesCoroutine(bool wait);
+  bool IsTryingCharacter() const;
+  void UpdateSoundSetting();
+  void SetSoundSetting(bool on);
+  // Whether a milestone centred d units ahead of the lander (absolute x) is near enough to load.
+  static bool MilestoneInWindow(float d);
+
+  // The flight. The lander took off.
   virtual void OnLaunch();
   // The lander landed on `platform`, or came to rest elsewhere when it is none.
   virtual void OnLand(Platform* platform);
   // After a crash: takes back the flight's gains and puts the lander back, after `wait` seconds.
   virtual void Replay(float wait);
+  quor::Routine ResetCharacterAndCamera(std::function<quor::Routine()> onFade);
   virtual void PickedUpCoin(Coin* coin);
   virtual void PickedUpCow();
 
-  WorldCustomizer* CurrentCustomizer() const { return currentCustomizer_.Get(); }
+  // The floating origin and the loop.
+  void Reoffset();
+  void LoopReoffset(int32_t delta);
+  void GoBackToPlatform(int32_t number);
 
  protected:
+  quor::Routine LoadRoutine();
+  quor::Routine ReplayRoutine(float wait);
+  quor::Routine ComboBonus();
+  void PlaceLanderOnPlatform();
+  void LoadGuiOnce();
+
   quor::Ref<WorldCustomizer> currentCustomizer_;
   std::vector<quor::Ref<Coin>> coinsPickedUp_;
   int32_t landTries_ = 0;
   bool loop_ = false;
+  static constexpr std::array<int32_t, 6> comboTargets_ = {6, 12, 24, 60, 120, 360};
 };

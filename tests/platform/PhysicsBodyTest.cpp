@@ -12,6 +12,8 @@ class PhysicsBodyTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    // The cases were worked out under Earth's gravity, not the game's.
+    quor::Physics::SetGravity({0.0f, -9.81f, 0.0f});
     // One physics step in every frame.
     Time::SetFixedDeltaTime(1.0f / 60.0f);
   }

@@ -10,6 +10,8 @@ class PhysicsContactTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    // The cases were worked out under Earth's gravity, not the game's.
+    quor::Physics::SetGravity({0.0f, -9.81f, 0.0f});
     Time::SetFixedDeltaTime(0.02f);
   }
   // Runs frames for `seconds` of game time.

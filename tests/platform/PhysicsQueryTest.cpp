@@ -15,6 +15,8 @@ class PhysicsQueryTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    // The cases were worked out under Earth's gravity, not the game's.
+    quor::Physics::SetGravity({0.0f, -9.81f, 0.0f});
     // A column of thin slabs along y, one per layer, and a trigger coin in the middle.
     StaticBox("Ground", {0, 0, 0}, {4, 0.2f, 4}, "Terrain");
     StaticBox("Deck", {0, 3, 0}, {4, 0.2f, 4}, "Platform");

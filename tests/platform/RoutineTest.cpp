@@ -248,3 +248,20 @@ TEST_F(RoutineTest, StartingOnAnInactiveObjectIsRefused) {
 }
 
 }  // namespace quor::testing::routines
+
+namespace quor::testing::routines {
+
+Routine EndsAtOnce(int& runs) {
+  ++runs;
+  co_return;
+}
+
+TEST_F(RoutineTest, ARoutineThatEndsWithoutWaitingRunsOnceAndIsGone) {
+  int runs = 0;
+  const RoutineHandle handle = host->StartRoutine(EndsAtOnce(runs));
+  EXPECT_EQ(runs, 1);
+  EXPECT_FALSE(handle.IsRunning());
+  EXPECT_EQ(engine().Routines().Count(), 0u);
+}
+
+}  // namespace quor::testing::routines

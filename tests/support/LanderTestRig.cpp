@@ -1,5 +1,7 @@
 #include "support/LanderTestRig.h"
 
+#include "platform/physics/Physics.h"
+
 #include "platform/scene/ComponentRegistry.h"
 
 namespace quor::testing::lander {
@@ -69,6 +71,8 @@ void LanderTest::SetUp() {
            Source("TapSound") + "]}]}";
   Scene("Flight", scene);
   engine().Scenes().LoadNow("Flight");
+  // The tables were worked out under Earth's gravity, not the game's.
+  Physics::SetGravity({0.0f, -9.81f, 0.0f});
 
   game = Object::FindFirst<RecordingGame>();
   input = Object::FindFirst<GameInput>();

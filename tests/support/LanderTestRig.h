@@ -25,13 +25,16 @@ class RecordingGame : public Game {
   int launches = 0;
   std::vector<int> landings;  // platform numbers, 0 for none
   std::vector<float> replays;
+  // Registers itself without the game's start-up: the test places the lander.
+  void OnWake() override { SingletonComponent<Game>::OnWake(); }
+  // Only the resting state of the real handlers: no rewards, saves or origin shifts.
   void OnLaunch() override {
     ++launches;
-    Game::OnLaunch();
+    OnPlatform = false;
   }
   void OnLand(Platform* platform) override {
     landings.push_back(platform ? platform->Index : 0);
-    Game::OnLand(platform);
+    OnPlatform = true;
   }
   void Replay(float wait) override { replays.push_back(wait); }
 };

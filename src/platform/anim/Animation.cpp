@@ -34,6 +34,10 @@ bool Animation::Play(const std::string& name) {
 
 void Animation::Stop() { playing_ = nullptr; }
 
+bool Animation::PlayFirst() { return !Clips.empty() && Clips.front() && Play(Clips.front()->Name); }
+
+bool Animation::SampleFirst(float time) { return !Clips.empty() && Clips.front() && SampleAt(Clips.front()->Name, time); }
+
 bool Animation::SampleAt(const std::string& name, float time) {
   const AnimationClip* clip = Find(name);
   if (!clip) return false;

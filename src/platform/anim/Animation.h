@@ -19,6 +19,9 @@ class Animation : public Component {
 
   // Starts the clip of that name from its beginning; false (logged) when there is none.
   bool Play(const std::string& name);
+  // The first clip, for objects that carry one sequence.
+  bool PlayFirst();
+  bool SampleFirst(float time);
   void Stop();
   bool IsPlaying() const { return playing_ != nullptr; }
   bool IsPlaying(const std::string& name) const { return playing_ && playing_->Name == name; }

@@ -115,6 +115,9 @@ WaitAwaiter Seconds(double seconds);
 // Resumes once this many seconds of unscaled time have passed (keeps its pace in slow motion).
 WaitAwaiter RealSeconds(double seconds);
 // Resumes in the first frame in which the predicate holds, checked after the per-frame hooks.
+// Inside a routine, never write a lambda that captures one of the routine's locals by value
+// within the co_await expression itself: GCC 12 miscompiles it (the copy shares the local's
+// storage and both are freed). Capture by reference, or poll in a loop of NextFrame.
 WaitAwaiter Until(std::function<bool()> predicate);
 
 // Something long that completes later: a scene load, an unload. Awaitable.

@@ -12,11 +12,12 @@ uint64_t RoutineScheduler::Start(Component* owner, Routine routine) {
   if (!routine.Valid() || routine.Done()) return 0;
   auto slot = std::make_unique<Slot>(Slot{nextId_++, owner, std::move(routine)});
   Slot& s = *slot;
+  const uint64_t id = s.id;
   slots_.push_back(std::move(slot));
-  // Starting runs the routine at once up to its first wait.
+  // Starting runs the routine at once up to its first wait; one that ends there is swept at once.
   Resume(s, s.routine.GetHandle());
   if (ticking_ == 0) Sweep();
-  return s.id;
+  return id;
 }
 
 void RoutineScheduler::Stop(uint64_t id) {

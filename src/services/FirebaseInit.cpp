@@ -1,0 +1,5 @@
+#include "services/FirebaseInit.h"
+
+#include "platform/scene/ComponentRegistry.h"
+
+QUOR_COMPONENT(FirebaseInit);

@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Writes the lander scenes of the characters that share the classic lander's build.
+
+Every scene's first root object carries the Lander: a capsule body two units high with its
+pivot at the feet, a model with nose, legs and nozzles, the thruster plume objects, the
+explosion objects and the lander's sounds. Run from the repository root:
+    python3 tools/make_landers.py
+"""
+import json
+import os
+
+LANDERS = {
+    # name: (body colour, trim colour)
+    "Max": ("#f28c28ff", "#f4f1e8ff"),
+    "Golden": ("#e8b923ff", "#7a5a12ff"),
+    "Orbeck": ("#7b5ec8ff", "#d9f0ffff"),
+}
+
+
+def material(name, colour):
+    return {"shader": "Tarvik/ToonLighting",
+            "properties": {"_Color": colour, "_LightRamp": "RampGame", "_FogDepthTexture": "SkyGradient"}}
+
+
+def renderer(mesh, mat):
+    return {"type": "quor.MeshRenderer", "Mesh": mesh, "Material": mat}
+
+
+def part(name, mesh, mat, position, scale, rotation=None):
+    entry = {"name": name, "layer": "Lander", "position": position, "scale": scale,
+             "components": [renderer(mesh, mat)]}
+    if rotation:
+        entry["rotation"] = rotation
+    return entry
+
+
+def sound(name, clip, group, volume=1.0, loop=False):
+    return {"name": name, "components": [{"type": "quor.AudioSource", "Clip": clip, "Output": group,
+                                          "Volume": volume, "Loop": loop}]}
+
+
+def lander_scene(name):
+    body, trim = f"{name}LanderBody", f"{name}LanderTrim"
+    root = name
+    model = {
+        "name": "Model", "layer": "Lander",
+        "children": [
+            part("Body", "Capsule", body, [0, 1.05, 0], [0.95, 0.85, 0.95]),
+            part("Nose", "Cone", trim, [0, 2.05, 0], [0.7, 0.5, 0.7]),
+            part("Window", "Sphere", trim, [0, 1.35, -0.42], [0.38, 0.38, 0.2]),
+            part("LeftLeg", "Box", trim, [-0.55, 0.3, 0], [0.12, 0.6, 0.12], [0, 0, -20]),
+            part("RightLeg", "Box", trim, [0.55, 0.3, 0], [0.12, 0.6, 0.12], [0, 0, 20]),
+            part("LeftNozzle", "Cylinder", trim, [-0.45, 0.35, 0], [0.3, 0.25, 0.3], [0, 0, 30]),
+            part("RightNozzle", "Cylinder", trim, [0.45, 0.35, 0], [0.3, 0.25, 0.3], [0, 0, -30]),
+        ],
+    }
+    lander = {
+        "type": "Lander",
+        "MeshObject": f"{root}/Model",
+        "LeftParticles": f"{root}/LeftPlume",
+        "RightParticles": f"{root}/RightPlume",
+        "Explosion": f"{root}/Explosion",
+        "LaunchExplosion": f"{root}/LaunchBurst",
+        "LaunchSound": f"{root}/LaunchSound",
+        "ExplosionSound": f"{root}/ExplosionSound",
+        "LandSound": f"{root}/LandSound",
+        "TapSound": f"{root}/TapSound",
+    }
+    return {"objects": [{
+        "name": root, "layer": "Lander",
+        "components": [
+            {"type": "quor.RigidBody", "Mass": 1, "Drag": 0.3, "Constraints": 120},
+            {"type": "quor.CapsuleCollider", "Center": [0, 1, 0], "Radius": 0.5, "Height": 2},
+            lander,
+        ],
+        "children": [
+            model,
+            {"name": "LeftPlume", "position": [-0.5, 0.1, 0]},
+            {"name": "RightPlume", "position": [0.5, 0.1, 0]},
+            {"name": "Explosion", "position": [0, 1, 0]},
+            {"name": "LaunchBurst", "position": [0, 0, 0]},
+            sound("LaunchSound", "thrust", "MainMixer/Thrusters", 0.8),
+            sound("ExplosionSound", "explosion", "MainMixer/Effects"),
+            sound("LandSound", "land", "MainMixer/Effects"),
+            sound("TapSound", "bounce", "MainMixer/Interface", 0.6),
+        ],
+    }]}
+
+
+def write(path, doc):
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+def main():
+    top = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    for name, (body, trim) in LANDERS.items():
+        write(os.path.join(top, "data", "scenes", f"{name}Lander.json"), lander_scene(name))
+        write(os.path.join(top, "data", "resources", "materials", f"{name}LanderBody.json"), material(name, body))
+        write(os.path.join(top, "data", "resources", "materials", f"{name}LanderTrim.json"), material(name, trim))
+
+
+if __name__ == "__main__":
+    main()
