@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/Game.h"
+#include "core/GameLinks.h"
+#include "core/GameVars.h"
+#include "core/SaveGame.h"
+#include "flight/Lander.h"
+#include "flight/MainCamera.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "support/EngineTest.h"
+#include "world/Platform.h"
+#include "world/ReoffsetObject.h"
+#include "world/WorldGenerator.h"
+
+namespace quor::testing::gameflow {
+
+// The real game without its start-up routine: the tests place everything themselves.
+class QuietGame : public Game {
+ public:
+  void OnWake() override { SingletonComponent<Game>::OnWake(); }
+};
+QUOR_COMPONENT(QuietGame);
+
+// Platform n lies at x = Xs[n - 1] with its deck top at y 0.
+constexpr float Xs[] = {0, 10, 20, 30, 100, 110, 130, 123, 140, 150};
+
+class GameFlowTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    SaveGame::Forget();
+    GameLinks::Clear();
+    calls.clear();
+    std::string list = R"({"Values": [)";
+    for (size_t i = 0; i < std::size(Xs); ++i) {
+      list += std::string(i ? "," : "") + R"({"Position": [)" + std::to_string(Xs[i]) + ", 0, 0]}";
+    }
+    Overlay("resources/FlowPlatforms.json", list + "]}");
+    Template("DefaultPlatform", R"({"name": "DefaultPlatform", "components": [{"type": "Platform"}]})");
+    Scene("Flow", R"({"objects": [
+      {"name": "Game", "components": [{"type": "quor.testing.gameflow.QuietGame", "MainCamera": "Rig"}]},
+      {"name": "World", "components": [{"type": "WorldGenerator", "PlatformGenerator": "World/Platforms"}],
+       "children": [{"name": "Platforms", "components": [{"type": "PlatformGenerator", "PrePosition": "FlowPlatforms"}]}]},
+      {"name": "Rig", "position": [0, 5, -40], "components": [{"type": "MainCamera"}],
+       "children": [{"name": "Camera", "components": [{"type": "quor.Camera"}, {"type": "CameraHorizontalFov"}]}]},
+      {"name": "Max", "layer": "Lander", "components": [
+        {"type": "quor.RigidBody", "Constraints": 120, "UseGravity": false},
+        {"type": "quor.CapsuleCollider", "Center": [0, 1, 0], "Radius": 0.5, "Height": 2},
+        {"type": "Lander"}]}]})");
+    engine().Scenes().LoadNow("Flow");
+    game = Object::FindFirst<QuietGame>();
+    lander = Object::FindFirst<Lander>();
+    game->CurrentLander = lander;
+    game->OnPlatform = true;
+    links();
+    Frames(1);
+  }
+  void TearDown() override {
+    GameLinks::Clear();
+    EngineTest::TearDown();
+    SaveGame::Forget();
+  }
+
+  void links() {
+    GameLinks::LogLandPlatform = [this](int p, int tries) { Note("land " + std::to_string(p) + " after " + std::to_string(tries)); };
+    GameLinks::LogCombo = [this](int c) { Note("combo " + std::to_string(c)); };
+    GameLinks::Achieve = [this](std::string_view a) { Note("achieve " + std::string(a)); };
+    GameLinks::ShowSkipOver = [this] { Note("skip-over toast"); };
+    GameLinks::PlayComboSequence = [this](std::string_view s) { Note("play " + std::string(s)); };
+    GameLinks::ShowViewAnimated = [this](std::string_view v, bool show) { Note((show ? "show " : "hide ") + std::string(v)); };
+    GameLinks::LogEvent = [this](const std::string& e) { Note(e); };
+  }
+  void Note(const std::string& s) { calls.push_back(s); }
+  bool Called(const std::string& s) const { return std::find(calls.begin(), calls.end(), s) != calls.end(); }
+
+  // A platform component numbered n, as the generator would place it.
+  Platform* PlatformNumber(int n) {
+    Object* o = Object::Create("P" + std::to_string(n));
+    auto* p = o->AddComponent<Platform>();
+    p->Index = n;
+    return p;
+  }
+
+  // Lands on platform n with the lander standing at local x `x`.
+  void LandOn(int n, float x) {
+    lander->GetTransform().SetPosition({x, 1, 0});
+    game->OnLand(PlatformNumber(n));
+  }
+
+  SaveGame& save() { return SaveGame::Instance(); }
+
+  QuietGame* game = nullptr;
+  Lander* lander = nullptr;
+  std::vector<std::string> calls;
+};
+
+TEST_F(GameFlowTest, LandingOnANewPlatformAdvancesTheComboByTheRules) {
+  struct Case {
+    const char* name;
+    int supplyBoxes, combo, target, best;
+    bool bested;
+    int expectedCombo, expectedTarget, expectedStart;
+    std::vector<std::string> expectedCalls;  // all of these, among others
+    std::vector<std::string> absentCalls;
+  };
+  const Case cases[] = {
+      {"no supply box yet", 0, 0, 6, 0, false, 0, 6, 0, {"land 5 after 0"}, {"play Count", "play AchievementCount"}},
+      {"reaching the first target", 1, 5, 6, 5, true, 6, 12, 6, {"play Count", "play AchievementCount", "achieve Combo6"}, {}},
+      {"first beat of a best above 4", 1, 5, 6, 5, false, 6, 12, 6, {"play HighScoreCount"}, {"play Count"}},
+      {"beyond the table the target doubles", 1, 359, 360, 400, false, 360, 720, 360, {"achieve Combo360", "play AchievementCount"}, {"play HighScoreCount"}},
+      {"between targets", 1, 7, 12, 20, false, 8, 12, 0, {}, {"play AchievementCount"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    save().SetLanderPlatform(4);
+    save().SetSupplyBoxCount(c.supplyBoxes);
+    for (int i = 0; i <= c.best; ++i) save().SetCombo(i);  // raises the best as it goes
+    save().SetCombo(c.combo);
+    save().SetBestedCombo(c.bested);
+    save().SetTargetCombo(c.target);
+    save().SetTargetStartCombo(0);
+    save().SetCoins(0);
+    LandOn(5, 0.0f);
+    EXPECT_EQ(save().Combo(), c.expectedCombo);
+    EXPECT_EQ(save().TargetCombo(), c.expectedTarget);
+    EXPECT_EQ(save().TargetStartCombo(), c.expectedStart);
+    EXPECT_EQ(save().LanderPlatform(), 5);
+    for (const auto& s : c.expectedCalls) EXPECT_TRUE(Called(s)) << s;
+    for (const auto& s : c.absentCalls) EXPECT_FALSE(Called(s)) << s;
+    if (c.expectedStart != 0) {
+      Frames(60);
+      EXPECT_EQ(save().Coins(), 0) << "the bonus waits 1.3 s";
+      Frames(30);
+      EXPECT_EQ(save().Coins(), GameVars::CoinsPerComboTarget);
+      Restart();
+      EXPECT_EQ(SaveGame::Instance().Coins(), GameVars::CoinsPerComboTarget) << "the bonus is saved";
+    }
+  }
+}
+
+TEST_F(GameFlowTest, SkippingPlatformsPaysOncePerStartPlatformAndLoop) {
+  save().SetSupplyBoxCount(1);
+  save().SetCoins(0);
+  save().SetLanderPlatform(5);
+  // 5 -> 7 with the resting places 30 apart: 9 coins and the key stored.
+  LandOn(7, 0.0f);
+  EXPECT_EQ(save().Coins(), 9);
+  EXPECT_TRUE(Called("skip-over toast"));
+  EXPECT_TRUE(Called("achieve SkipOver"));
+  calls.clear();
+  // The same skip again in the same loop pays nothing and shows nothing.
+  save().SetLanderPlatform(5);
+  LandOn(7, 0.0f);
+  EXPECT_EQ(save().Coins(), 9);
+  EXPECT_FALSE(Called("skip-over toast"));
+  // In the next loop the key differs.
+  save().SetLanderPlatform(5);
+  save().SetLoop(1);
+  LandOn(7, 0.0f);
+  EXPECT_EQ(save().Coins(), 18);
+  // 5 -> 8 lies exactly 23 units on: no coins and no key, so a later skip from 5 may pay.
+  calls.clear();
+  save().SetLoop(2);
+  save().SetLanderPlatform(5);
+  LandOn(8, 0.0f);
+  EXPECT_EQ(save().Coins(), 18);
+  EXPECT_TRUE(Called("skip-over toast"));
+  save().SetLanderPlatform(5);
+  LandOn(7, 0.0f);
+  EXPECT_EQ(save().Coins(), 27);
+}
+
+TEST_F(GameFlowTest, LandingWhereItTookOffOnlyResetsTheTries) {
+  save().SetLanderPlatform(5);
+  save().SetSupplyBoxCount(1);
+  save().SetCombo(3);
+  save().SetCoins(10);
+  game->Replay(0.0f);
+  Frames(2);
+  calls.clear();
+  save().SetCombo(3);
+  LandOn(5, 0.0f);
+  EXPECT_EQ(save().Combo(), 3);
+  EXPECT_EQ(save().Coins(), 10);
+  EXPECT_FALSE(Called("land 5 after 1"));
+  save().SetLanderPlatform(5);
+  LandOn(6, 0.0f);
+  EXPECT_TRUE(Called("land 6 after 0")) << "the tries were reset by the landing on 5";
+}
+
+TEST_F(GameFlowTest, TheLastPlatformGivesInfiniteFuelUntilTheNextLanding) {
+  save().SetLanderPlatform(9);
+  LandOn(GameVars::LastPlatform, 0.0f);
+  EXPECT_TRUE(lander->InfiniteFuel);
+  LandOn(GameVars::LastPlatform + 1, 0.0f);
+  EXPECT_FALSE(lander->InfiniteFuel);
+}
+
+TEST_F(GameFlowTest, ShiftsOfTheOriginRoundHalvesToEvenAndMoveEveryFollower) {
+  struct Case {
+    float x;
+    int shift;
+  };
+  const Case cases[] = {{37.5f, 38}, {36.5f, 36}, {0.8f, 0}, {-2.5f, -2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    Object* marker = Object::Create("Marker");
+    marker->GetTransform().SetPosition({100, 0, 0});
+    marker->AddComponent<ReoffsetObjectWithoutStart>();
+    const int before = game->Offset;
+    const glm::vec3 rig = game->MainCamera->GetTransform().Position();
+    lander->GetTransform().SetPosition({c.x, 1, 0});
+    game->Reoffset();
+    EXPECT_EQ(game->Offset - before, c.shift);
+    EXPECT_FLOAT_EQ(marker->GetTransform().Position().x, 100.0f - c.shift);
+    EXPECT_FLOAT_EQ(lander->GetTransform().Position().x, c.x - c.shift) << "the lander follows too";
+    EXPECT_FLOAT_EQ(game->MainCamera->GetTransform().Position().x, rig.x - c.shift);
+    Object::Destroy(marker);
+    Frames(1);
+  }
+}
+
+TEST_F(GameFlowTest, PassingAnEndOfTheWorldWrapsWithoutMovingTheLanderAndCountsALoopOnlyForwards) {
+  Object* near = Object::Create("Near");
+  near->GetTransform().SetPosition({3, 0, 0});
+  near->AddComponent<ReoffsetObjectWithoutStart>();
+  Object* far = Object::Create("Far");
+  far->GetTransform().SetPosition({-60000, 0, 0});
+  far->AddComponent<ReoffsetObjectWithoutStart>();
+  game->OnPlatform = false;
+  game->Offset = GameVars::LoopEnd - 10;
+  lander->GetTransform().SetPosition({9.9f, 1, 0});
+  Frames(1);
+  EXPECT_EQ(game->Offset, GameVars::LoopEnd - 10) << "not there yet";
+  lander->GetTransform().SetPosition({10.0f, 1, 0});
+  Frames(1);
+  EXPECT_EQ(game->Offset, GameVars::LoopEnd - 10 - (GameVars::LoopEnd - GameVars::LoopStart));
+  EXPECT_FLOAT_EQ(lander->GetTransform().Position().x, 10.0f);
+  EXPECT_FLOAT_EQ(near->GetTransform().Position().x, 3.0f);
+  EXPECT_LE(std::abs(far->GetTransform().Position().x), 65365.0f) << "folded within half a loop";
+
+  // Back over the start: the loop flag is cleared, so the next landing counts no loop.
+  game->Offset = GameVars::LoopStart;
+  lander->GetTransform().SetPosition({-5.5f, 1, 0});
+  Frames(1);
+  EXPECT_EQ(game->Offset, GameVars::LoopEnd);
+  save().SetLanderPlatform(3);
+  LandOn(4, -5.5f);
+  EXPECT_EQ(save().Loop(), 0);
+
+  // Forward over the end, then a landing: one loop more and the win reported.
+  game->Offset = GameVars::LoopEnd;
+  lander->GetTransform().SetPosition({0.0f, 1, 0});
+  Frames(1);
+  save().SetLanderPlatform(9);
+  LandOn(1, 0.0f);
+  EXPECT_EQ(save().Loop(), 1);
+  EXPECT_TRUE(Called("achieve WinGame"));
+  EXPECT_TRUE(Called("show Intro")) << "platform 1 shows the intro";
+}
+
+TEST_F(GameFlowTest, GoingBackToAPlatformOfThePreviousLoop) {
+  struct Case {
+    int to;
+    int loop;
+  };
+  const Case cases[] = {{9000, 1}, {30, 2}};
+  for (const Case& c : cases) {
+    save().SetLanderPlatform(40);
+    save().SetLoop(2);
+    game->GoBackToPlatform(c.to);
+    EXPECT_EQ(save().LanderPlatform(), c.to);
+    EXPECT_EQ(save().Loop(), c.loop);
+    Frames(2);
+  }
+}
+
+TEST_F(GameFlowTest, ACrashTakesBackTheFlightsCoinsAndPutsTheLanderBackAtOnceOrBehindTheFade) {
+  struct Case {
+    float cameraDistance;
+    bool fade;
+  };
+  const Case cases[] = {{80.0f, false}, {150.0f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cameraDistance);
+    TearDown();
+    SetUp();
+    save().SetLanderPlatform(2);
+    save().SetCoins(10);
+    save().SetCombo(4);
+    for (int i = 0; i < 3; ++i) game->PickedUpCoin(nullptr);
+    EXPECT_EQ(save().Coins(), 16);
+    // Let the generator place platform 2 first.
+    game->Ready = false;
+    lander->GetTransform().SetPosition({10, 1, 0});
+    WorldGenerator& world = WorldGenerator::Instance();
+    world.PlatformGenerator->Generate(world, -20, 40);
+    ASSERT_NE(world.GetInstance(2), nullptr);
+    MainCamera& rig = *game->MainCamera;
+    rig.GetTransform().SetPosition(rig.Target() + glm::vec3(0, c.cameraDistance, 0));
+    game->OnPlatform = false;
+    game->Replay(0.66f);
+    Frames(30);
+    EXPECT_EQ(save().Deaths(), 0) << "the replay waits 0.66 s";
+    Frames(20);
+    EXPECT_EQ(save().Deaths(), 1);
+    EXPECT_EQ(save().Coins(), 10);
+    EXPECT_EQ(save().Combo(), 0);
+    EXPECT_EQ(Called("show Fade"), c.fade);
+    for (int i = 0; i < 10 && !game->OnPlatform; ++i) Frames(1);
+    EXPECT_TRUE(game->OnPlatform);
+    EXPECT_NEAR(lander->GetTransform().Position().x, Xs[1], 1e-3f);
+    Restart();
+    EXPECT_EQ(SaveGame::Instance().Coins(), 10) << "saved";
+  }
+}
+
+TEST_F(GameFlowTest, FocusWithMoreThanATicketsCoinsIsReported) {
+  struct Case {
+    int coins;
+    bool reported;
+  };
+  for (const Case c : {Case{61, true}, Case{60, false}}) {
+    calls.clear();
+    save().SetCoins(c.coins);
+    game->OnApplicationFocus(true);
+    EXPECT_EQ(Called("ticket.gotfunds"), c.reported) << c.coins;
+  }
+}
+
+TEST(MilestoneWindowTest, MilestonesLoadFromAThousandBehindToTwoThousandAheadAndJustIntoTheNextLoop) {
+  struct Case {
+    float ahead;
+    bool loaded;
+  };
+  const Case cases[] = {{2000.0f, true}, {2000.5f, false}, {-1000.0f, true}, {-1000.5f, false},
+                        {-130000.0f, true}, {0.0f, true}, {5000.0f, false}};
+  for (const Case& c : cases) EXPECT_EQ(Game::MilestoneInWindow(c.ahead), c.loaded) << c.ahead;
+}
+
+}  // namespace quor::testing::gameflow

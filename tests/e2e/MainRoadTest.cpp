@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "core/Game.h"
+#include "core/SaveGame.h"
+#include "flight/Lander.h"
+#include "platform/input/InputInjection.h"
+#include "platform/input/KeyCode.h"
+#include "positions/LanderFlight.h"
+#include "positions/TerrainProfile.h"
+#include "support/EngineTest.h"
+#include "world/Coin.h"
+#include "world/WorldGenerator.h"
+
+namespace quor::testing::mainroad {
+
+// The real game, booted headless from its first scene, flown with scripted keys.
+class MainRoadTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    // One physics step a frame, so that a flight plan's steps are frames.
+    Time::SetFixedDeltaTime(1.0f / 60.0f);
+    SaveGame::Forget();
+  }
+
+  // Runs frames until the game is ready; the number of frames it took, or -1.
+  int Boot(int maxFrames = 600) {
+    SceneManager::Get().LoadAdditive("Splash");
+    for (int frame = 1; frame <= maxFrames; ++frame) {
+      Frames(1);
+      if (Game::HasInstance() && Game::Instance().Ready) return frame;
+    }
+    return -1;
+  }
+
+  Game& game() { return Game::Instance(); }
+  Lander& lander() { return *Game::Instance().CurrentLander; }
+  glm::vec3 DeckTop(int n) const {
+    return WorldGenerator::Instance().GetInstancePosition(n) + glm::vec3(static_cast<float>(Game::Instance().Offset), 0, 0);
+  }
+
+  // A plan from the deck of platform `from` to the deck of `to`, over our terrain.
+  std::optional<tools::Flight> Plan(int from, int to) {
+    tools::FlightModel model;
+    model.Step = 1.0f / 60.0f;
+    model.FuelSteps = 100;
+    const tools::FlightPlanner planner(model);
+    const glm::vec3 a = DeckTop(from), b = DeckTop(to);
+    tools::TerrainProfile terrain;
+    terrain.Build(a.x - 20.0f, b.x + 20.0f, {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f}, 2);
+    return planner.Find({a.x, a.y}, {b.x, b.y}, terrain);
+  }
+
+  void Keys(bool left, bool right) {
+    if (left != left_) left ? InputInjection::KeyDown(KeyCode::LeftArrow) : InputInjection::KeyUp(KeyCode::LeftArrow);
+    if (right != right_) right ? InputInjection::KeyDown(KeyCode::RightArrow) : InputInjection::KeyUp(KeyCode::RightArrow);
+    left_ = left;
+    right_ = right;
+  }
+
+  // Launches and replays the plan into the keys, step by step; without `brake` the last burn
+  // is left out. Then lets the lander come to rest (or die).
+  void Fly(const tools::FlightPlan& plan, bool brake = true) {
+    lander().Launch();
+    const int burn = plan.Climb + plan.Push;
+    const int brakeFrom = burn + plan.Coast;
+    // The thrust read in one frame moves the lander in the next frame's physics step.
+    for (int step = 1; step < brakeFrom + plan.Brake + 1; ++step) {
+      const bool both = step < plan.Climb || (brake && step >= brakeFrom && step < brakeFrom + plan.Brake);
+      Keys(both || (step >= plan.Climb && step < burn), both);
+      Frames(1);
+    }
+    Keys(false, false);
+    for (int frame = 0; frame < 600 && !game().OnPlatform && !lander().IsDead; ++frame) Frames(1);
+  }
+
+  bool left_ = false, right_ = false;
+};
+
+TEST_F(MainRoadTest, BootsFromTheSplashToRestOnPlatformOne) {
+  const int frames = Boot();
+  ASSERT_GT(frames, 0) << "the game never became ready";
+  EXPECT_LT(frames, 120);
+  EXPECT_TRUE(game().OnPlatform);
+  EXPECT_EQ(SaveGame::Instance().LanderPlatform(), 1);
+  const glm::vec3 rest = lander().GetPositionInPlatform(1);
+  EXPECT_NEAR(lander().GetTransform().Position().x, rest.x, 1e-3f);
+  EXPECT_NEAR(lander().GetTransform().Position().y, rest.y, 1e-3f);
+  EXPECT_TRUE(SceneManager::Get().IsLoaded("MaxLander"));
+  EXPECT_TRUE(SceneManager::Get().IsLoaded("DefaultWorld"));
+  EXPECT_TRUE(SceneManager::Get().IsLoaded("Gui"));
+  Frames(60);
+  EXPECT_FALSE(SceneManager::Get().IsLoaded("Splash")) << "the splash fades and goes";
+  EXPECT_EQ(log.Errors(), 0);
+}
+
+TEST_F(MainRoadTest, FliesToPlatformTwoLandsAndSavesThenCrashesAndIsPutBack) {
+  ASSERT_GT(Boot(), 0);
+  Frames(30);
+  auto first = Plan(1, 2);
+  ASSERT_TRUE(first) << "no flight from platform 1 to 2";
+  Fly(first->Plan);
+  ASSERT_FALSE(lander().IsDead);
+  ASSERT_TRUE(game().OnPlatform);
+  EXPECT_EQ(SaveGame::Instance().LanderPlatform(), 2);
+  EXPECT_NEAR(lander().GetTransform().Position().x, 0.0f, 0.51f) << "the origin moved to the lander";
+  // The document on disk says so too.
+  Restart();
+  EXPECT_EQ(SaveGame::Instance().LanderPlatform(), 2);
+  EXPECT_EQ(SaveGame::Instance().Combo(), 0) << "no combo before the first supply box";
+  const int coinsAfterLanding = SaveGame::Instance().Coins();
+
+  ASSERT_GT(Boot(), 0);
+  Frames(30);
+  auto second = Plan(2, 3);
+  ASSERT_TRUE(second) << "no flight from platform 2 to 3";
+  const int deathsBefore = SaveGame::Instance().Deaths();
+  Fly(second->Plan, /*brake=*/false);
+  ASSERT_TRUE(lander().IsDead) << "without its last burn the lander should crash";
+  const int coinsInFlight = SaveGame::Instance().Coins() - coinsAfterLanding;
+  EXPECT_GT(coinsInFlight, 0) << "the flight to platform 3 passes its coins";
+  for (int frame = 0; frame < 300 && !game().OnPlatform; ++frame) Frames(1);
+  ASSERT_TRUE(game().OnPlatform) << "put back on its platform";
+  EXPECT_FALSE(lander().IsDead);
+  EXPECT_EQ(SaveGame::Instance().LanderPlatform(), 2);
+  EXPECT_EQ(SaveGame::Instance().Deaths(), deathsBefore + 1);
+  EXPECT_EQ(SaveGame::Instance().Coins(), coinsAfterLanding) << "the failed flight's coins are taken back";
+  const glm::vec3 rest = lander().GetPositionInPlatform(2);
+  EXPECT_NEAR(lander().GetTransform().Position().x, rest.x, 1e-3f);
+  for (Coin* coin : Object::FindAll<Coin>()) EXPECT_FALSE(coin->Collected()) << "collectable again";
+}
+
+}  // namespace quor::testing::mainroad
