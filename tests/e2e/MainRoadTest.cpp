@@ -61,8 +61,12 @@ class MainRoadTest : public EngineTest {
   }
 
   // Launches and replays the plan into the keys, step by step; without `brake` the last burn
-  // is left out. Then lets the lander come to rest (or die).
-  void Fly(const tools::FlightPlan& plan, bool brake = true) {
+  // is left out. Then lets the lander come to rest (or die). `track` gets the lander's
+  // absolute position after every frame.
+  void Fly(const tools::FlightPlan& plan, bool brake = true, std::vector<glm::vec3>* track = nullptr) {
+    auto note = [&] {
+      if (track) track->push_back(lander().GetTransform().Position() + glm::vec3(static_cast<float>(game().Offset), 0, 0));
+    };
     lander().Launch();
     const int burn = plan.Climb + plan.Push;
     const int brakeFrom = burn + plan.Coast;
@@ -71,9 +75,13 @@ class MainRoadTest : public EngineTest {
       const bool both = step < plan.Climb || (brake && step >= brakeFrom && step < brakeFrom + plan.Brake);
       Keys(both || (step >= plan.Climb && step < burn), both);
       Frames(1);
+      note();
     }
     Keys(false, false);
-    for (int frame = 0; frame < 600 && !game().OnPlatform && !lander().IsDead; ++frame) Frames(1);
+    for (int frame = 0; frame < 600 && !game().OnPlatform && !lander().IsDead; ++frame) {
+      Frames(1);
+      note();
+    }
   }
 
   bool left_ = false, right_ = false;
@@ -130,6 +138,43 @@ TEST_F(MainRoadTest, FliesToPlatformTwoLandsAndSavesThenCrashesAndIsPutBack) {
   const glm::vec3 rest = lander().GetPositionInPlatform(2);
   EXPECT_NEAR(lander().GetTransform().Position().x, rest.x, 1e-3f);
   for (Coin* coin : Object::FindAll<Coin>()) EXPECT_FALSE(coin->Collected()) << "collectable again";
+}
+
+TEST_F(MainRoadTest, AFlightAfterAShiftOfTheOriginFollowsTheSamePathAsOneWithoutIt) {
+  // Started on platform 2, the origin has not moved yet.
+  SaveGame::Instance().SetLanderPlatform(2);
+  SaveGame::Instance().Save();
+  Restart();
+  ASSERT_GT(Boot(), 0);
+  Frames(30);
+  ASSERT_EQ(game().Offset, 0);
+  auto plan = Plan(2, 3);
+  ASSERT_TRUE(plan);
+  std::vector<glm::vec3> atOrigin;
+  Fly(plan->Plan, true, &atOrigin);
+  ASSERT_EQ(SaveGame::Instance().LanderPlatform(), 3);
+
+  // Started on platform 1 and landed on 2, the origin has moved to the lander.
+  SaveGame::Forget();
+  Restart();
+  SaveGame::Instance().SetLanderPlatform(1);
+  ASSERT_GT(Boot(), 0);
+  Frames(30);
+  auto first = Plan(1, 2);
+  ASSERT_TRUE(first);
+  Fly(first->Plan);
+  ASSERT_EQ(SaveGame::Instance().LanderPlatform(), 2);
+  ASSERT_NE(game().Offset, 0);
+  Frames(30);
+  std::vector<glm::vec3> shifted;
+  Fly(plan->Plan, true, &shifted);
+  ASSERT_EQ(SaveGame::Instance().LanderPlatform(), 3);
+
+  const size_t n = std::min(atOrigin.size(), shifted.size());
+  ASSERT_GT(n, 60u);
+  float worst = 0.0f;
+  for (size_t i = 0; i < n; ++i) worst = std::max(worst, glm::length(atOrigin[i] - shifted[i]));
+  EXPECT_LT(worst, 1e-3f) << "absolute positions (local x plus Offset) agree frame by frame";
 }
 
 }  // namespace quor::testing::mainroad
