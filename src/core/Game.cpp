@@ -9,6 +9,7 @@
 #include "core/GameTime.h"
 #include "core/GameVars.h"
 #include "core/Milestones.h"
+#include "core/Tween.h"
 #include "core/SaveGame.h"
 #include "core/TransformExtensions.h"
 #include "flight/Lander.h"
@@ -95,6 +96,27 @@ void Game::UpdateSoundSetting() { SetSoundSetting(SaveGame::Instance().SoundSett
 
 void Game::SetSoundSetting(bool on) {
   if (Mixer) Mixer->SetFloat("masterVolume", on ? 0.0f : -100.0f);
+}
+
+quor::Routine Game::FadeTime(float targetTimeScale, float targetPitch, float length) {
+  quor::AudioMixer* mixer = nullptr;
+  if (Lander* lander = CurrentLander.Get(); lander && lander->ExplosionSound && lander->ExplosionSound->Output) {
+    mixer = &lander->ExplosionSound->Output->Mixer();
+  }
+  const double start = quor::Time::UnscaledElapsed();
+  float startPitch = 1.0f;
+  if (!mixer || !mixer->GetFloat("masterPitch", startPitch)) startPitch = 1.0f;
+  const float startScale = GameTime::GetTimeScale(GameTime::SlowMoPriority::Tutorial);
+  for (;;) {
+    const float elapsed = static_cast<float>(quor::Time::UnscaledElapsed() - start);
+    if (elapsed >= length) break;
+    const float a = Tween::CubicEaseInOut(elapsed / length, 0.0f, 1.0f, 1.0f);
+    GameTime::Slow(startScale + (targetTimeScale - startScale) * a, GameTime::SlowMoPriority::Tutorial);
+    if (mixer) mixer->SetFloat("masterPitch", startPitch + (targetPitch - startPitch) * a);
+    co_await quor::NextFrame();
+  }
+  GameTime::Slow(targetTimeScale, GameTime::SlowMoPriority::Tutorial);
+  if (mixer) mixer->SetFloat("masterPitch", targetPitch);
 }
 
 quor::Routine Game::LoadRoutine() {

@@ -78,6 +78,9 @@ class Game : public SingletonComponent<Game> {
   bool IsTryingCharacter() const;
   void UpdateSoundSetting();
   void SetSoundSetting(bool on);
+  // Eases the tutorial's time-scale slot and the master pitch to their targets over `length`
+  // seconds of real time.
+  quor::Routine FadeTime(float targetTimeScale, float targetPitch, float length);
   // Whether a milestone centred d units ahead of the lander (absolute x) is near enough to load.
   static bool MilestoneInWindow(float d);
 

@@ -6,6 +6,7 @@
 
 #include "core/Game.h"
 #include "core/GameLinks.h"
+#include "core/GameTime.h"
 #include "core/GameVars.h"
 #include "core/SaveGame.h"
 #include "flight/Lander.h"
@@ -342,6 +343,28 @@ TEST(MilestoneWindowTest, MilestonesLoadFromAThousandBehindToTwoThousandAheadAnd
   const Case cases[] = {{2000.0f, true}, {2000.5f, false}, {-1000.0f, true}, {-1000.5f, false},
                         {-130000.0f, true}, {0.0f, true}, {5000.0f, false}};
   for (const Case& c : cases) EXPECT_EQ(Game::MilestoneInWindow(c.ahead), c.loaded) << c.ahead;
+}
+
+}  // namespace quor::testing::gameflow
+
+namespace quor::testing::gameflow {
+
+TEST_F(GameFlowTest, FadeTimeEasesTheTutorialSlotOnRealTime) {
+  using P = GameTime::SlowMoPriority;
+  GameTime::NormalSpeedAll();
+  auto fade = game->StartRoutine(game->FadeTime(0.09f, 0.2f, 0.3f));
+  EXPECT_TRUE(fade.IsRunning());
+  Frames(9);  // 0.15 s of real time, halfway
+  EXPECT_NEAR(GameTime::GetTimeScale(P::Tutorial), 1.0f + (0.09f - 1.0f) * 0.5f, 0.05f);
+  Frames(10);
+  EXPECT_FALSE(fade.IsRunning()) << "slow motion does not slow the fade";
+  EXPECT_FLOAT_EQ(GameTime::GetTimeScale(P::Tutorial), 0.09f);
+  EXPECT_FLOAT_EQ(Time::TimeScale(), 0.09f);
+
+  game->StartRoutine(game->FadeTime(1.0f, 1.0f, 0.0f));
+  Frames(1);
+  EXPECT_FLOAT_EQ(GameTime::GetTimeScale(P::Tutorial), 1.0f) << "a length of 0 sets the targets at once";
+  GameTime::NormalSpeedAll();
 }
 
 }  // namespace quor::testing::gameflow
