@@ -7,27 +7,14 @@
 #include "core/Jobs.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
-#include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/Content.h"
 #include "world/CameraView.h"
-#include "world/PropertyCustomizer.h"
 #include "world/WorldCustomizer.h"
 #include "world/WorldGenerator.h"
 
 namespace quor::bench {
-
-// A game that is told its world look directly.
-class LookGame : public ::Game {
- public:
-  void SetLook(WorldCustomizer* look) {
-    currentCustomizer_.Reset(look);
-    PropertyCustomizer::CustomizeAll();
-  }
-};
-QUOR_COMPONENT(LookGame);
-
 namespace {
 
 // One frame of the world driver with the default world while the camera flies along the
@@ -37,7 +24,7 @@ void BM_WorldFrameInFlight(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
   Content::SetOverlay("scenes/WorldBench.json", R"({"objects": [
     {"name": "Jobs", "components": [{"type": "Jobs"}]},
-    {"name": "Game", "components": [{"type": "quor.bench.LookGame"}]},
+    {"name": "Game", "components": [{"type": "Game", "DefaultPlatform": {"template": "DefaultPlatform"}}]},
     {"template": "WorldGenerator"}]})");
   Engine engine;
   engine.Scenes().LoadNow("WorldBench");
@@ -48,7 +35,7 @@ void BM_WorldFrameInFlight(benchmark::State& state) {
     const float half = 30.0f * (z + 30.0f) / 30.0f;
     return std::pair{x - half, x + half};
   };
-  static_cast<LookGame&>(::Game::Instance()).SetLook(Object::FindFirst<WorldCustomizer>());
+  ::Game::Instance().SetCurrentCustomizer(Object::FindFirst<WorldCustomizer>());
   const float step = static_cast<float>(state.range(0)) / 60.0f;
   // Past the first frames and their meshes on the main thread.
   for (int i = 0; i < 30; ++i) {

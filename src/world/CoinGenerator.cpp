@@ -7,8 +7,5 @@
 QUOR_COMPONENT(CoinGenerator);
 
 quor::Object* CoinGenerator::Prefab() const {
-  if (Game::HasInstance()) {
-    if (const WorldCustomizer* look = Game::Instance().CurrentCustomizer(); look && look->Coin) return look->Coin.Get();
-  }
-  return DefaultTemplate("DefaultCoin");
+  return LookTemplate(&WorldCustomizer::Coin, &Game::DefaultCoin);
 }

@@ -8,10 +8,7 @@
 QUOR_COMPONENT(FloatGenerator);
 
 quor::Object* FloatGenerator::Prefab() const {
-  if (Game::HasInstance()) {
-    if (const WorldCustomizer* look = Game::Instance().CurrentCustomizer(); look && look->Float) return look->Float.Get();
-  }
-  return DefaultTemplate("DefaultFloat");
+  return LookTemplate(&WorldCustomizer::Float, &Game::DefaultFloat);
 }
 
 bool FloatGenerator::ShouldPlaceInstance() { return SaveGame::Instance().CurrentCharacter() != "Falcon9"; }

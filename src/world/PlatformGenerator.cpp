@@ -7,8 +7,5 @@
 QUOR_COMPONENT(PlatformGenerator);
 
 quor::Object* PlatformGenerator::Prefab() const {
-  if (Game::HasInstance()) {
-    if (const WorldCustomizer* look = Game::Instance().CurrentCustomizer(); look && look->Platform) return look->Platform.Get();
-  }
-  return DefaultTemplate("DefaultPlatform");
+  return LookTemplate(&WorldCustomizer::Platform, &Game::DefaultPlatform);
 }

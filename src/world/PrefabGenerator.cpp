@@ -3,15 +3,14 @@
 #include <cmath>
 
 #include "core/Game.h"
-#include "platform/app/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/math/Mathf.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Object.h"
-#include "platform/scene/Templates.h"
 #include "world/BaseTerrainGenerator.h"
 #include "world/PrefabInterface.h"
 #include "world/ReoffsetObject.h"
+#include "world/WorldCustomizer.h"
 #include "world/WorldGenerator.h"
 
 void PrefabGenerator::Fields(quor::FieldVisitor& f) {
@@ -38,9 +37,12 @@ void PrefabGenerator::OnBegin() {
 
 int PrefabGenerator::WorldOffset() { return Game::HasInstance() ? Game::Instance().Offset : 0; }
 
-quor::Object* PrefabGenerator::DefaultTemplate(std::string_view name) {
-  // The game's default templates, by name.
-  return quor::Engine::Exists() ? quor::Engine::Current().GetTemplates().Get(std::string(name)) : nullptr;
+quor::Object* PrefabGenerator::LookTemplate(quor::Ref<quor::Object> WorldCustomizer::*look,
+                                           quor::Ref<quor::Object> Game::*byDefault) {
+  if (!Game::HasInstance()) return nullptr;
+  const Game& game = Game::Instance();
+  if (const WorldCustomizer* current = game.CurrentCustomizer(); current && (current->*look)) return (current->*look).Get();
+  return (game.*byDefault).Get();
 }
 
 void PrefabGenerator::CreateNoise() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -16,6 +15,8 @@ namespace quor {
 class Object;
 }
 class WorldGenerator;
+class WorldCustomizer;
+class Game;
 
 // The base of every object generator: a sorted list of absolute x positions, and pooled
 // instances of one template placed at those positions inside a window around the stretch
@@ -62,8 +63,9 @@ class PrefabGenerator : public quor::Component {
 
  protected:
   static int WorldOffset();
-  // The default template of a kind ("DefaultPlatform", "DefaultCoin" ...).
-  static quor::Object* DefaultTemplate(std::string_view name);
+  // The current world look's template of a kind, else the game's default of that kind.
+  static quor::Object* LookTemplate(quor::Ref<quor::Object> WorldCustomizer::*look,
+                                    quor::Ref<quor::Object> Game::*byDefault);
   // Binary search between lo and hi: the last index whose x (by `at`) is below x, or lo.
   template <class At>
   static int FindX(float x, int lo, int hi, At at) {

@@ -3,6 +3,8 @@
 #include "support/EngineTest.h"
 #include "world/Chooser.h"
 #include "world/WorldGenerator.h"
+#include "core/Game.h"
+#include "world/WorldCustomizer.h"
 #include "world/WorldTestSupport.h"
 
 namespace quor::testing::world {

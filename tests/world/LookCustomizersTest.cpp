@@ -6,10 +6,13 @@
 #include "platform/render/Light.h"
 #include "support/EngineTest.h"
 #include "world/AmbientEnableCustomizer.h"
+#include "world/AnimateByPosition.h"
 #include "world/DustEnableCustomizer.h"
 #include "world/LightEnableCustomizer.h"
 #include "world/SkyEnableCustomizer.h"
 #include "world/StarsEnableCustomizer.h"
+#include "core/Game.h"
+#include "world/WorldCustomizer.h"
 #include "world/WorldTestSupport.h"
 
 namespace quor::testing::world {
@@ -19,9 +22,9 @@ class LookCustomizersTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    game = Object::Create("Game")->AddComponent<TestGame>();
+    game = Object::Create("Game")->AddComponent<::Game>();
   }
-  TestGame* game = nullptr;
+  ::Game* game = nullptr;
 };
 
 TEST_F(LookCustomizersTest, EachSwitchOfTheLookHidesItsPart) {
@@ -64,11 +67,18 @@ TEST_F(LookCustomizersTest, EachSwitchOfTheLookHidesItsPart) {
     auto* plain = Object::Create("Plain")->AddComponent<WorldCustomizer>();
     auto* custom = Object::Create("Custom")->AddComponent<WorldCustomizer>();
     c.set(*custom);
-    game->SetLook(custom);
+    game->SetCurrentCustomizer(custom);
     EXPECT_FALSE(c.shown(*o)) << c.name;
-    game->SetLook(plain);
+    game->SetCurrentCustomizer(plain);
     EXPECT_TRUE(c.shown(*o)) << c.name;
   }
+}
+
+TEST(AnimateByPositionTest, AClipRepeatsAWholeNumberOfTimesOverALoop) {
+  // 130731 / 2 = 65365.5 cycles, rounded to the even 65366.
+  EXPECT_FLOAT_EQ(AnimateByPosition::WholeCycles(1.0f, 2.0f), 65366.0f / 65365.5f);
+  EXPECT_FLOAT_EQ(AnimateByPosition::WholeCycles(0.5f, 1.0f), 1.0f / 130731.0f * 65366.0f);
+  EXPECT_EQ(AnimateByPosition::WholeCycles(1.0f, 0.0f), 1.0f);
 }
 
 }  // namespace

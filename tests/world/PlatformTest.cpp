@@ -284,6 +284,7 @@ TEST_F(PlatformLandingTest, TheArrivalMessageFollowsTheBoxOnTheNextPlatform) {
     "children": [{"name": "SupplyBox", "active": false}]})");
   Save().SetLanderPlatform(10);
   Save().SetMaxLanderPlatform(20);
+  Object::Create("Game")->AddComponent<::Game>()->DefaultPlatform.Reset(engine().GetTemplates().Get("DefaultPlatform"));
   Object* generatorObject = Object::Create("Platforms");
   generatorObject->SetActive(false);
   auto* generator = generatorObject->AddComponent<PlatformGenerator>();

@@ -8,6 +8,7 @@
 #include "world/PrefabInterface.h"
 #include "world/PrePositionsGenerator.h"
 #include "world/WorldGenerator.h"
+#include "core/Game.h"
 #include "world/WorldTestSupport.h"
 
 namespace quor::testing::world {
@@ -39,7 +40,6 @@ class PlaceRecorder : public Component, public PrefabInterface {
   int indexBefore = 0;
 };
 QUOR_COMPONENT(PlaceRecorder);
-QUOR_COMPONENT(TestGame);
 
 namespace {
 
@@ -48,7 +48,7 @@ class PrefabGeneratorTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     Template("Marker", R"({"name": "Marker", "components": [{"type": "quor.testing.world.PlaceRecorder"}]})");
-    game = Object::Create("Game")->AddComponent<TestGame>();
+    game = Object::Create("Game")->AddComponent<::Game>();
     world = Object::Create("World")->AddComponent<WorldGenerator>();
   }
 
@@ -75,7 +75,7 @@ class PrefabGeneratorTest : public EngineTest {
     return out;
   }
 
-  TestGame* game = nullptr;
+  ::Game* game = nullptr;
   WorldGenerator* world = nullptr;
 };
 

@@ -8,6 +8,8 @@
 #include "world/PrefabGenerator.h"
 #include "world/TextureCustomizer.h"
 #include "world/TextureCustomizerIgnore.h"
+#include "core/Game.h"
+#include "world/WorldCustomizer.h"
 #include "world/WorldTestSupport.h"
 
 namespace quor::testing::world {
@@ -20,7 +22,7 @@ class TextureCustomizerTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     TextureCustomizer::MaterialCache().clear();
-    game = Object::Create("Game")->AddComponent<TestGame>();
+    game = Object::Create("Game")->AddComponent<::Game>();
     look = Object::Create("World")->AddComponent<WorldCustomizer>();
     look->FrontPalette = Named("Palette");
     look->RampGame = Named("RampGame");
@@ -60,7 +62,7 @@ class TextureCustomizerTest : public EngineTest {
     return c;
   }
 
-  TestGame* game = nullptr;
+  ::Game* game = nullptr;
   WorldCustomizer* look = nullptr;
 };
 
@@ -70,13 +72,13 @@ TEST_F(TextureCustomizerTest, NothingIsAppliedUntilALookIsCurrent) {
   Customizer(root);
   Frames(1);
   EXPECT_EQ(r->SharedMaterial->GetTexture("_MainTex"), nullptr);
-  game->SetLook(look);
+  game->SetCurrentCustomizer(look);
   EXPECT_EQ(r->SharedMaterial->GetTexture("_MainTex"), look->FrontPalette);
   EXPECT_EQ(r->SharedMaterial->GetTexture("_LightRamp"), look->RampGame);
 }
 
 TEST_F(TextureCustomizerTest, ACustomizerEnabledLaterAppliesAtOnce) {
-  game->SetLook(look);
+  game->SetCurrentCustomizer(look);
   Object* root = Object::Create("Root");
   MeshRenderer* r = Renderer(root, Toon());
   Customizer(root);
@@ -84,7 +86,7 @@ TEST_F(TextureCustomizerTest, ACustomizerEnabledLaterAppliesAtOnce) {
 }
 
 TEST_F(TextureCustomizerTest, LeavesMaterialsWithoutThePropertyAndIgnoredRenderersAlone) {
-  game->SetLook(look);
+  game->SetCurrentCustomizer(look);
   Object* root = Object::Create("Root");
   auto plain = MaterialOf("Lit/Plain", "#pragma property _Color color 1 1 1 1\n");
   MeshRenderer* noProperty = Renderer(root, plain);
@@ -99,7 +101,7 @@ TEST_F(TextureCustomizerTest, LeavesMaterialsWithoutThePropertyAndIgnoredRendere
 }
 
 TEST_F(TextureCustomizerTest, AMaterialLitByItsOwnRampKeepsIt) {
-  game->SetLook(look);
+  game->SetCurrentCustomizer(look);
   Object* root = Object::Create("Root");
   auto toon = Toon();
   toon->SetTexture("_LightRamp", Named("Ramp_Self"));
@@ -110,7 +112,7 @@ TEST_F(TextureCustomizerTest, AMaterialLitByItsOwnRampKeepsIt) {
 }
 
 TEST_F(TextureCustomizerTest, RenderersOfOneToonMaterialShareOneCustomisedCopy) {
-  game->SetLook(look);
+  game->SetCurrentCustomizer(look);
   auto toon = Toon();
   Object* a = Object::Create("A");
   Object* b = Object::Create("B");
@@ -126,17 +128,17 @@ TEST_F(TextureCustomizerTest, RenderersOfOneToonMaterialShareOneCustomisedCopy) 
 }
 
 TEST_F(TextureCustomizerTest, ANewLookIsAppliedToEveryRegisteredCustomizer) {
-  game->SetLook(look);
+  game->SetCurrentCustomizer(look);
   Object* root = Object::Create("Root");
   MeshRenderer* r = Renderer(root, Toon());
   Customizer(root);
   WorldCustomizer* other = Object::Create("Other")->AddComponent<WorldCustomizer>();
   other->FrontPalette = Named("OtherPalette");
-  game->SetLook(other);
+  game->SetCurrentCustomizer(other);
   EXPECT_EQ(r->SharedMaterial->GetTexture("_MainTex"), other->FrontPalette);
   // A disabled customizer leaves the registry and keeps what it applied.
   root->GetComponent<TextureCustomizer>()->SetEnabled(false);
-  game->SetLook(look);
+  game->SetCurrentCustomizer(look);
   EXPECT_EQ(r->SharedMaterial->GetTexture("_MainTex"), other->FrontPalette);
 }
 
@@ -147,7 +149,7 @@ TEST_F(TextureCustomizerTest, PlantAngleFollowsTheLook) {
   o->AddComponent<PlantAngleCustomizer>();
   o->SetActive(true);
   look->PlantAngleFactor = 0.25f;
-  game->SetLook(look);
+  game->SetCurrentCustomizer(look);
   EXPECT_EQ(plants->MaxAngleFactor, 0.25f);
 }
 

@@ -10,7 +10,8 @@
 #include "world/PlatformGenerator.h"
 #include "world/WorldGenerator.h"
 #include "world/TerrainTestSupport.h"
-#include "world/WorldTestSupport.h"
+#include "core/Game.h"
+#include "world/WorldCustomizer.h"
 
 namespace quor::testing::world {
 
@@ -36,7 +37,8 @@ class WorldGeneratorTest : public EngineTest {
     generatorJournal = &journal;
     Template("DefaultPlatform", R"({"name": "DefaultPlatform"})");
     Object::Create("Jobs")->AddComponent<Jobs>();
-    game = Object::Create("Game")->AddComponent<TestGame>();
+    game = Object::Create("Game")->AddComponent<::Game>();
+    game->DefaultPlatform.Reset(engine().GetTemplates().Get("DefaultPlatform"));
     Object* terrainObject = Object::Create("Terrain");
     terrainObject->AddComponent<SteppedTerrainGenerator>();
     terrain = terrainObject->AddComponent<BaseTerrainGenerator>();
@@ -79,7 +81,7 @@ class WorldGeneratorTest : public EngineTest {
 
   std::vector<std::string> journal;
   std::pair<float, float> view{-10.0f, 30.0f};
-  TestGame* game = nullptr;
+  ::Game* game = nullptr;
   BaseTerrainGenerator* terrain = nullptr;
   PlatformGenerator* platforms = nullptr;
   WorldGenerator* world = nullptr;
@@ -91,7 +93,7 @@ TEST_F(WorldGeneratorTest, NothingIsBuiltBeforeAWorldLookIsCurrent) {
   EXPECT_EQ(world->Frames(), 3);
   EXPECT_TRUE(terrain->CurrentChunks.empty());
   EXPECT_EQ(world->GetInstance(1), nullptr);
-  game->SetLook(look);
+  game->SetCurrentCustomizer(look);
   Frames(1);
   EXPECT_EQ(world->Frames(), 4);
   // Built within the frame: the first four frames mesh on the main thread.
@@ -102,7 +104,7 @@ TEST_F(WorldGeneratorTest, NothingIsBuiltBeforeAWorldLookIsCurrent) {
 
 TEST_F(WorldGeneratorTest, FromTheFifthFrameTheJobThreadMeshes) {
   Frames(5);
-  game->SetLook(look);
+  game->SetCurrentCustomizer(look);
   Frames(1);
   EXPECT_FALSE(world->TerrainReady(0.0f));
   EXPECT_FALSE(world->TerrainReady());
@@ -119,7 +121,7 @@ TEST_F(WorldGeneratorTest, GeneratorsRunInOrderWithTheLooksExtrasLast) {
   JournalGenerator* b = Journal("b");
   JournalGenerator* extra = Journal("extra");
   world->PrefabGenerators = {quor::Ref<PrefabGenerator>(a), quor::Ref<PrefabGenerator>(b)};
-  game->SetLook(look);
+  game->SetCurrentCustomizer(look);
   Frames(1);
   EXPECT_EQ(journal, (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(world->PrefabGeneratorsCount(), 2);
@@ -135,7 +137,7 @@ TEST_F(WorldGeneratorTest, GeneratorsRunInOrderWithTheLooksExtrasLast) {
 }
 
 TEST_F(WorldGeneratorTest, ADisabledGeneratorKeepsItsInstances) {
-  game->SetLook(look);
+  game->SetCurrentCustomizer(look);
   Frames(1);
   Object* first = world->GetInstance(1);
   ASSERT_NE(first, nullptr);
@@ -151,7 +153,7 @@ TEST_F(WorldGeneratorTest, ADisabledGeneratorKeepsItsInstances) {
 }
 
 TEST_F(WorldGeneratorTest, ClearsOnlyWhatItIsAskedTo) {
-  game->SetLook(look);
+  game->SetCurrentCustomizer(look);
   Frames(1);
   Object* first = world->GetInstance(1);
   world->ClearOnPause();
@@ -166,7 +168,7 @@ TEST_F(WorldGeneratorTest, ClearsOnlyWhatItIsAskedTo) {
 }
 
 TEST_F(WorldGeneratorTest, ReoffsetMovesTheTerrain) {
-  game->SetLook(look);
+  game->SetCurrentCustomizer(look);
   Frames(1);
   const glm::vec3 before = terrain->CurrentChunks.front()->GetTransform().Position();
   world->Reoffset(7);
@@ -186,7 +188,7 @@ TEST_F(WorldGeneratorTest, AnswersEveryPlatformOnceItsTerrainIsBuilt) {
   EXPECT_EQ(world->GetInstancePosition(0), glm::vec3(0.0f));
   EXPECT_EQ(world->GetInstancePosition(10002), glm::vec3(0.0f));
   game->Offset = 5000;
-  game->SetLook(look);
+  game->SetCurrentCustomizer(look);
   Frames(1);
   for (int n = 1; n <= 10001;) {
     const float from = world->GetInstancePosition(n).x;

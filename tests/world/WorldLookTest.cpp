@@ -21,7 +21,7 @@
 #include "world/PlatformGenerator.h"
 #include "world/WorldCustomizer.h"
 #include "world/WorldGenerator.h"
-#include "world/WorldTestSupport.h"
+#include "core/Game.h"
 
 namespace quor::testing::world {
 namespace {
@@ -30,7 +30,7 @@ namespace {
 // over platform 1.
 constexpr const char* WorldScene = R"({"objects": [
   {"name": "Jobs", "components": [{"type": "Jobs"}]},
-  {"name": "Game", "components": [{"type": "quor.testing.world.TestGame"}]},
+  {"name": "Game", "components": [{"type": "Game", "DefaultPlatform": {"template": "DefaultPlatform"}}]},
   {"name": "Camera", "position": [11, 7.5, -30], "rotation": [6, 0, 0],
    "components": [{"type": "quor.Camera", "FieldOfView": 40, "FarClipPlane": 1500, "BackgroundColor": "#8fc0e6ff"}]},
   {"name": "Sun", "rotation": [40, -35, 0],
@@ -70,7 +70,7 @@ class WorldLookTest : public EngineTest {
     engine().Scenes().LoadNow("DefaultWorld");
     ViewThrough(*Object::FindFirst<Camera>());
     auto* look = Object::FindFirst<WorldCustomizer>();
-    static_cast<TestGame&>(::Game::Instance()).SetLook(look);
+    ::Game::Instance().SetCurrentCustomizer(look);
     auto* world = &WorldGenerator::Instance();
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < until && !(world->TerrainReady() && world->GetInstance(1))) {
