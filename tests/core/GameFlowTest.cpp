@@ -43,7 +43,8 @@ class GameFlowTest : public EngineTest {
     Overlay("resources/FlowPlatforms.json", list + "]}");
     Template("DefaultPlatform", R"({"name": "DefaultPlatform", "components": [{"type": "Platform"}]})");
     Scene("Flow", R"({"objects": [
-      {"name": "Game", "components": [{"type": "quor.testing.gameflow.QuietGame", "MainCamera": "Rig"}]},
+      {"name": "Game", "components": [{"type": "quor.testing.gameflow.QuietGame", "MainCamera": "Rig",
+                                        "DefaultPlatform": {"template": "DefaultPlatform"}}]},
       {"name": "World", "components": [{"type": "WorldGenerator", "PlatformGenerator": "World/Platforms"}],
        "children": [{"name": "Platforms", "components": [{"type": "PlatformGenerator", "PrePosition": "FlowPlatforms"}]}]},
       {"name": "Rig", "position": [0, 5, -40], "components": [{"type": "MainCamera"}],
