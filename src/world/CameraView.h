@@ -5,8 +5,8 @@
 #include <utility>
 
 // The stretch of world x that the main camera shows at a depth (the game plane is z = 0).
-// The camera rig answers it; until a rig is made the answer comes from whoever sets
-// Stretch (the camera code, tests, tools), and nothing is visible without one.
+// The main camera rig installs the answer while it lives; tests and tools may stand in for
+// it, and without one nothing is visible.
 class CameraView {
  public:
   using StretchAt = std::function<std::optional<std::pair<float, float>>(float z)>;
