@@ -67,13 +67,28 @@ class MainRoadTest : public EngineTest {
     auto note = [&] {
       if (track) track->push_back(lander().GetTransform().Position() + glm::vec3(static_cast<float>(game().Offset), 0, 0));
     };
-    lander().Launch();
+    // The right arrow launches from the platform; the lander takes off in the frame that
+    // reads it. The thrust read in one frame moves the lander in the next frame's physics
+    // step, and a key must be let go before it fires its thruster, so the right thruster
+    // misses the first step of the plan.
+    InputInjection::KeyDown(KeyCode::RightArrow);
+    Frames(1);
+    InputInjection::KeyUp(KeyCode::RightArrow);
     const int burn = plan.Climb + plan.Push;
     const int brakeFrom = burn + plan.Coast;
-    // The thrust read in one frame moves the lander in the next frame's physics step.
-    for (int step = 1; step < brakeFrom + plan.Brake + 1; ++step) {
+    auto thrust = [&](int step, bool& l, bool& r) {
       const bool both = step < plan.Climb || (brake && step >= brakeFrom && step < brakeFrom + plan.Brake);
-      Keys(both || (step >= plan.Climb && step < burn), both);
+      l = both || (step >= plan.Climb && step < burn);
+      r = both;
+    };
+    bool l = false, r = false;
+    thrust(1, l, r);
+    Keys(l, false);
+    Frames(1);
+    note();
+    for (int step = 2; step < brakeFrom + plan.Brake + 1; ++step) {
+      thrust(step, l, r);
+      Keys(l, r);
       Frames(1);
       note();
     }
