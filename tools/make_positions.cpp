@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
   }
 
   const tools::LayoutSettings settings;
-  const tools::FlightPlanner planner;
+  const tools::FlightPlanner planner(tools::FlightModel::FromProject());
   tools::TerrainProfile terrain;
   std::fprintf(stderr, "Meshing the terrain of one loop on %d threads...\n", threads);
   terrain.Build(static_cast<float>(GameVars::LoopStart), static_cast<float>(GameVars::LoopEnd),

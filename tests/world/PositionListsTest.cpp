@@ -40,7 +40,7 @@ class PositionListsTest : public ::testing::Test {
 };
 
 TEST_F(PositionListsTest, EveryListKeepsItsRulesOverTheWholeLoop) {
-  ExpectNone(tools::CheckLists(settings, tools::FlightModel{}, layout));
+  ExpectNone(tools::CheckLists(settings, tools::FlightModel::FromProject(), layout));
   EXPECT_EQ(layout.Platforms.size(), 10001u);
   EXPECT_GT(layout.Coins.size(), 3000u);
   EXPECT_GT(layout.Floats.size(), 300u);
@@ -64,7 +64,8 @@ TEST_F(PositionListsTest, SampledPlatformsStandClearOfTheTerrainAndWithinReach) 
   for (size_t i : sample) stretches.push_back(tools::CheckedStretch(layout.Platforms, i));
   tools::TerrainProfile terrain;
   terrain.BuildAround(stretches, {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f}, 4);
-  const tools::FlightPlanner planner;
+  // With the project's own gravity: a change of it fails here until the lists are made again.
+  const tools::FlightPlanner planner(tools::FlightModel::FromProject());
   for (size_t i : sample) ExpectNone(tools::CheckPlatform(settings, planner, terrain, layout.Platforms, i));
 
   size_t checked = 0;

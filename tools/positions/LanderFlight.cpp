@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "flight/Trajectory.h"
+#include "platform/storage/Content.h"
 #include "platform/app/Time.h"
 #include "positions/TerrainProfile.h"
 
@@ -16,6 +19,15 @@ constexpr int MaxCoast = 320;
 constexpr int MaxSteps = 900;
 
 }  // namespace
+
+FlightModel FlightModel::FromProject() {
+  FlightModel model;
+  const auto json = nlohmann::json::parse(quor::Content::Read("physics.json").value_or("{}"), nullptr, false);
+  if (json.is_object() && json.contains("gravity") && json["gravity"].is_array() && json["gravity"].size() == 3) {
+    model.Gravity = {json["gravity"][0].get<float>(), json["gravity"][1].get<float>()};
+  }
+  return model;
+}
 
 FlightPlanner::FlightPlanner(FlightModel model) : model_(model) {
   // The trajectory model steps by the engine's physics step.

@@ -11,11 +11,14 @@ namespace tools {
 class TerrainProfile;
 
 // The default lander and the physics settings the position lists are made for. The lander
-// scenes and the project's physics settings must agree with these values, or the lists must
-// be made again. Gravity is (0, -5): with (0, -9.81) both thrusters together barely lift
-// the lander, it cannot brake a fall to a safe speed, and the gaps that one loop of 10001
-// platforms needs (about 13 units) lie mostly out of reach.
+// scenes must agree with these values, or the lists must be made again. The project's
+// gravity is (0, -5): with (0, -9.81) both thrusters together barely lift the lander, it
+// cannot brake a fall to a safe speed, and the gaps that one loop of 10001 platforms needs
+// (about 13 units) lie mostly out of reach.
 struct FlightModel {
+  // The defaults with the project's gravity (data/physics.json).
+  static FlightModel FromProject();
+
   glm::vec2 Gravity{0.0f, -5.0f};
   float Drag = 0.3f;
   float Step = 0.02f;
@@ -28,7 +31,7 @@ struct FlightModel {
   float FallingFastTime = 0.08f;
   float Ceiling = 48.0f;
   float LanderHalfWidth = 0.5f;
-  float LanderHeight = 1.0f;
+  float LanderHeight = 2.0f;  // the default landers' capsule: radius 0.5, 2 high, its bottom at the pivot
   // The platform deck the lander lands on: its pivot is the middle of its top.
   float DeckHalfWidth = 2.0f;
   float DeckThickness = 0.5f;
