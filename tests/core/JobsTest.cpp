@@ -49,9 +49,10 @@ TEST_F(JobsTest, JobsRunInOrderOneAtATimeAndThoseAddedBeforeTheStartWait) {
   }
   Frames(1);
   jobs->AddJob(job(3));
+  // Wait for the last job to be out of the locals it uses, not only past its push.
   ASSERT_TRUE(WaitFor([&] {
     std::lock_guard lock(m);
-    return order.size() == 3;
+    return order.size() == 3 && running.load() == 0;
   }));
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(overlaps, 0);
