@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "flight/CameraHorizontalFov.h"
+#include "platform/render/Camera.h"
+#include "support/EngineTest.h"
+
+namespace quor::testing {
+
+using CameraHorizontalFovTest = EngineTest;
+
+TEST_F(CameraHorizontalFovTest, TheWidthStaysAcrossScreenShapesUpTo16By9) {
+  struct Case {
+    const char* name;
+    float aspect;
+    float fovBefore;
+    float fov, size;
+  };
+  const Case cases[] = {
+      {"4:3", 4.0f / 3.0f, 60, 67.5f, 8.25f},
+      {"16:9", 16.0f / 9.0f, 60, 50.625f, 6.1875f},
+      {"21:9 sees what 16:9 sees", 21.0f / 9.0f, 60, 50.625f, 6.1875f},
+      {"within a hundredth: left alone", 4.0f / 3.0f, 67.505f, 67.505f, 8.25f},
+      {"just beyond a hundredth", 4.0f / 3.0f, 67.52f, 67.5f, 8.25f},
+  };
+  for (const Case& c : cases) {
+    Scene("Fov", R"({"objects": [{"name": "Camera", "components": [
+        {"type": "quor.Camera", "FieldOfView": )" +
+                     std::to_string(c.fovBefore) + R"(}, {"type": "CameraHorizontalFov"}]}]})");
+    const SceneHandle scene = engine().Scenes().LoadNow("Fov");
+    Camera* camera = Object::FindFirst<Camera>();
+    camera->SetAspect(c.aspect);
+    Frames(1);
+    EXPECT_NEAR(camera->FieldOfView, c.fov, 1e-4f) << c.name;
+    EXPECT_NEAR(camera->OrthographicSize, c.size, 1e-4f) << c.name;
+    engine().Scenes().Unload(scene);
+    Frames(1);
+  }
+}
+
+}  // namespace quor::testing
