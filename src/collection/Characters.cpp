@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/SaveGame.h"
 #include "platform/app/Log.h"
 #include "platform/storage/Resources.h"
 
@@ -11,7 +12,6 @@ namespace {
 struct Cache {
   std::shared_ptr<Characters> asset;
   std::optional<std::vector<Character>> list;
-  std::function<bool(const std::string&)> owned;
   std::function<std::string(const std::string&)> translate;
 };
 
@@ -79,8 +79,7 @@ void Characters::Reload() {
   quor::Resources::Forget<Characters>("Characters");
 }
 
-void Characters::SetOwnershipLookup(std::function<bool(const std::string&)> lookup) { C().owned = std::move(lookup); }
-bool Characters::IsOwned(const std::string& id) { return C().owned && C().owned(id); }
+bool Characters::IsOwned(const std::string& id) { return SaveGame::Instance().CharacterOwned(id); }
 void Characters::SetTranslator(std::function<std::string(const std::string&)> translate) {
   C().translate = std::move(translate);
 }

@@ -35,8 +35,7 @@ class Characters {
   static int32_t Total();
   static void Reload();
 
-  // Whether a character is owned: the save document answers (set by it when it loads).
-  static void SetOwnershipLookup(std::function<bool(const std::string& id)> lookup);
+  // Whether a character is owned, as the save document says.
   static bool IsOwned(const std::string& id);
   // The localisation facility's term lookup; answers nothing until one is set.
   static void SetTranslator(std::function<std::string(const std::string& term)> translate);

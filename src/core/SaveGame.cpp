@@ -51,7 +51,6 @@ SaveGame::Links& SaveGame::GetLinks() {
 SaveDocument& SaveGame::Document() {
   if (loaded_) return json_;
   loaded_ = true;
-  Characters::SetOwnershipLookup([](const std::string& id) { return Instance().CharacterOwned(id); });
   const std::string text = Preferences::HasKey(PreferencesKey) ? Preferences::GetString(PreferencesKey) : "{}";
   std::optional<SaveDocument> doc = SaveDocument::Parse(text);
   if (!doc && !IsBlank(text)) {

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include "collection/Characters.h"
 #include "collection/EventCharactersList.h"
+#include "core/SaveGame.h"
 #include "support/EngineTest.h"
 
 namespace quor::testing::roster {
@@ -21,17 +20,18 @@ class CharactersTest : public EngineTest {
         {"Name": "Borvo", "Scene": "BorvoLander", "World": "W", "MinPreviousCharacters": 3},
         {"Name": "Orbeck", "Scene": "OrbeckLander", "World": "W"}]})");
     Characters::Reload();
-    Characters::SetOwnershipLookup([this](const std::string& id) { return owned.count(id) > 0; });
+    SaveGame::Forget();
     Characters::SetTranslator([](const std::string& term) { return term == "CharacterBorvo" ? "Borvo the Bold" : ""; });
   }
   void TearDown() override {
-    Characters::SetOwnershipLookup({});
+    SaveGame::Forget();
     Characters::SetTranslator({});
     Characters::Reload();
     EventCharactersList::Reload();
     EngineTest::TearDown();
   }
-  std::set<std::string> owned{"Max", "Golden", "Orbeck"};
+  // "Max" and the roster's two special characters are owned from the first start.
+  void Own(const std::string& id) { SaveGame::Instance().SetCharacterOwned(id, true); }
 };
 
 std::vector<std::string> Names(const std::vector<Character>& list) {
@@ -63,7 +63,7 @@ TEST_F(CharactersTest, SceneNameAndDisplayNameAreDerived) {
 }
 
 TEST_F(CharactersTest, PendingListFollowsOwnershipAndListWaitsForReload) {
-  owned.insert("Borvo");
+  Own("Borvo");
   EXPECT_TRUE(Characters::PendingList().empty());
   Overlay("resources/Characters.json", R"({"DefaultCharacter": "Max", "SerializeList": [{"Name": "Max", "Scene": "M", "World": "W"}]})");
   EXPECT_EQ(Characters::Total(), 4) << "held until Reload";
@@ -128,7 +128,8 @@ TEST_F(CharactersTest, ThePendingEventCharacterComesFromTheFirstOpenEventWithOne
     EXPECT_EQ(EventCharactersList::GetPendingEventCharacter(ship, Local(2026, 3, 15)).value_or(""), "Borvo");
     EXPECT_EQ(ship, "ShipB");
   }
-  owned.insert({"Borvo", "Hidden"});
+  Own("Borvo");
+  Own("Hidden");
   EXPECT_FALSE(EventCharactersList::GetPendingEventCharacter(ship, Local(2026, 3, 15)).has_value());
   EXPECT_EQ(ship, "");
   EXPECT_TRUE(EventCharactersList::Contains("Borvo"));
