@@ -7,15 +7,10 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "services/FirebaseInit.h"
 #include "support/EngineTest.h"
+#include "support/GameWithoutStartUp.h"
 #include "world/WorldCustomizer.h"
 
 namespace quor::testing::characters {
-
-class StillGame : public Game {
- public:
-  void OnWake() override { SingletonComponent<Game>::OnWake(); }
-};
-QUOR_COMPONENT(StillGame);
 
 class CharacterLoadTest : public EngineTest {
  protected:
@@ -46,7 +41,7 @@ class CharacterLoadTest : public EngineTest {
   }
 
   Game& MakeGame() {
-    Scene("G", R"({"objects": [{"name": "Game", "components": [{"type": "quor.testing.characters.StillGame"}]}]})");
+    Scene("G", R"({"objects": [{"name": "Game", "components": [{"type": "quor.testing.GameWithoutStartUp"}]}]})");
     SceneManager::Get().LoadNow("G");
     loads = unloads = 0;
     return Game::Instance();

@@ -13,18 +13,12 @@
 #include "flight/MainCamera.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "support/EngineTest.h"
+#include "support/GameWithoutStartUp.h"
 #include "world/Platform.h"
 #include "world/ReoffsetObject.h"
 #include "world/WorldGenerator.h"
 
 namespace quor::testing::gameflow {
-
-// The real game without its start-up routine: the tests place everything themselves.
-class QuietGame : public Game {
- public:
-  void OnWake() override { SingletonComponent<Game>::OnWake(); }
-};
-QUOR_COMPONENT(QuietGame);
 
 // Platform n lies at x = Xs[n - 1] with its deck top at y 0.
 constexpr float Xs[] = {0, 10, 20, 30, 100, 110, 130, 123, 140, 150};
@@ -43,7 +37,7 @@ class GameFlowTest : public EngineTest {
     Overlay("resources/FlowPlatforms.json", list + "]}");
     Template("DefaultPlatform", R"({"name": "DefaultPlatform", "components": [{"type": "Platform"}]})");
     Scene("Flow", R"({"objects": [
-      {"name": "Game", "components": [{"type": "quor.testing.gameflow.QuietGame", "MainCamera": "Rig",
+      {"name": "Game", "components": [{"type": "quor.testing.GameWithoutStartUp", "MainCamera": "Rig",
                                         "DefaultPlatform": {"template": "DefaultPlatform"}}]},
       {"name": "World", "components": [{"type": "WorldGenerator", "PlatformGenerator": "World/Platforms"}],
        "children": [{"name": "Platforms", "components": [{"type": "PlatformGenerator", "PrePosition": "FlowPlatforms"}]}]},
@@ -54,7 +48,7 @@ class GameFlowTest : public EngineTest {
         {"type": "quor.CapsuleCollider", "Center": [0, 1, 0], "Radius": 0.5, "Height": 2},
         {"type": "Lander"}]}]})");
     engine().Scenes().LoadNow("Flow");
-    game = Object::FindFirst<QuietGame>();
+    game = Object::FindFirst<GameWithoutStartUp>();
     lander = Object::FindFirst<Lander>();
     game->CurrentLander = lander;
     game->OnPlatform = true;
@@ -95,7 +89,7 @@ class GameFlowTest : public EngineTest {
 
   SaveGame& save() { return SaveGame::Instance(); }
 
-  QuietGame* game = nullptr;
+  GameWithoutStartUp* game = nullptr;
   Lander* lander = nullptr;
   std::vector<std::string> calls;
 };

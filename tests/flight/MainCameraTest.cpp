@@ -20,16 +20,11 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "support/EngineTest.h"
+#include "support/GameWithoutStartUp.h"
 #include "world/PrefabGenerator.h"
 #include "world/PrefabGeneratorInstance.h"
 
 namespace quor::testing::camera {
-
-// The game without its start-up: the test says where the lander is and whether it rests.
-class StillGame : public ::Game {
- public:
-  void OnWake() override { SingletonComponent<Game>::OnWake(); }
-};
 
 // A lander that stays where the test puts it.
 class StillLander : public ::Lander {
@@ -43,7 +38,6 @@ class StillLander : public ::Lander {
 // A generator whose placed instances the test lays down by hand.
 class PlacedObjects : public ::PrefabGenerator {};
 
-QUOR_COMPONENT(StillGame);
 QUOR_COMPONENT(StillLander);
 QUOR_COMPONENT(PlacedObjects);
 
@@ -84,7 +78,7 @@ class MainCameraTest : public EngineTest {
       {"Position": [300, 100, 0]}, {"Position": [348, 100, 0]},
       {"Position": [1000, 300, 0]}, {"Position": [2000, 300, 0]}, {"Position": [2500, 100, 0]}]})");
     Scene("Camera", R"({"objects": [
-      {"name": "Game", "components": [{"type": "quor.testing.camera.StillGame"}]},
+      {"name": "Game", "components": [{"type": "quor.testing.GameWithoutStartUp"}]},
       {"name": "World", "components": [{"type": "WorldGenerator", "PlatformGenerator": "World/Platforms"}],
        "children": [
          {"name": "Platforms", "components": [{"type": "PlatformGenerator", "PrePosition": "CameraPlatforms"}]},
@@ -98,7 +92,7 @@ class MainCameraTest : public EngineTest {
          {"type": "quor.Camera", "NearClipPlane": 0.5, "FarClipPlane": 2000},
          {"type": "CameraHorizontalFov"}]}]}]})");
     engine().Scenes().LoadNow("Camera");
-    game = Object::FindFirst<StillGame>();
+    game = Object::FindFirst<GameWithoutStartUp>();
     lander = Object::FindFirst<StillLander>();
     rig = Object::FindFirst<MainCamera>();
     objects = Object::FindFirst<PlacedObjects>();
@@ -134,7 +128,7 @@ class MainCameraTest : public EngineTest {
 
   Transform& RigTransform() { return rig->GetTransform(); }
 
-  StillGame* game = nullptr;
+  GameWithoutStartUp* game = nullptr;
   StillLander* lander = nullptr;
   MainCamera* rig = nullptr;
   PlacedObjects* objects = nullptr;

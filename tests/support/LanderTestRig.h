@@ -14,19 +14,18 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/physics/Collider.h"
 #include "support/EngineTest.h"
+#include "support/GameWithoutStartUp.h"
 #include "world/Platform.h"
 
 namespace quor::testing::lander {
 
 // Stands in for the game: records the three calls the lander makes, and rests or flies as
 // the real handlers do, without the rest of the game.
-class RecordingGame : public Game {
+class RecordingGame : public GameWithoutStartUp {
  public:
   int launches = 0;
   std::vector<int> landings;  // platform numbers, 0 for none
   std::vector<float> replays;
-  // Registers itself without the game's start-up: the test places the lander.
-  void OnWake() override { SingletonComponent<Game>::OnWake(); }
   // Only the resting state of the real handlers: no rewards, saves or origin shifts.
   void OnLaunch() override {
     ++launches;
