@@ -273,8 +273,8 @@ void Game::OnLand(Platform* platform) {
       if (combo == save.TargetCombo()) {
         const int32_t target = save.TargetCombo();
         auto next = std::find_if(comboTargets_.begin(), comboTargets_.end(), [target](int32_t t) { return t > target; });
-        if (next != comboTargets_.end()) save.SetTargetCombo(*next);
-        else if (combo == save.TargetCombo()) save.SetTargetCombo(2 * target);
+        // Past the table the target doubles (720, 1440, ...).
+        save.SetTargetCombo(next != comboTargets_.end() ? *next : 2 * target);
         save.SetTargetStartCombo(combo);
         Call(GameLinks::PlayComboSequence, "AchievementCount");
         StartRoutine(ComboBonus());

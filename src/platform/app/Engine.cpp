@@ -132,17 +132,17 @@ void Engine::Frame() {
 }
 
 void Engine::RunBegins() {
-  // A component woken by another's OnBegin begins in the same pass.
+  // A component woken by another's OnBegin begins in the same call; one that is disabled or
+  // inactive waits in the list for a later call.
   for (int pass = 0; pass < 8 && !toBegin_.empty(); ++pass) {
     std::vector<Component*> list;
     list.swap(toBegin_);
-    std::vector<Component*> later;
+    std::vector<Component*> waiting;
     for (size_t i = 0; i < list.size(); ++i) {
       Component* c = list[i];
-      if (!c) continue;
-      if (c->began_) continue;
+      if (!c || c->began_) continue;
       if (!c->IsActiveAndEnabled()) {
-        if (c->IsAlive()) later.push_back(c);
+        if (c->IsAlive()) waiting.push_back(c);
         continue;
       }
       c->began_ = true;
@@ -150,8 +150,9 @@ void Engine::RunBegins() {
       Guard("OnBegin", *c, [c] { c->OnBegin(); });
       beginning_ = nullptr;
     }
-    toBegin_.insert(toBegin_.end(), later.begin(), later.end());
-    if (std::all_of(toBegin_.begin(), toBegin_.end(), [](Component* c) { return !c || c->began_ || !c->IsActiveAndEnabled(); })) break;
+    const bool woken = !toBegin_.empty();
+    toBegin_.insert(toBegin_.end(), waiting.begin(), waiting.end());
+    if (!woken) break;
   }
 }
 

@@ -78,10 +78,10 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 int Transform::SiblingIndex() const {
-  const auto& list = object_.parent_ ? object_.parent_->children_ : object_.GetScene() ? object_.GetScene()->roots_
-                                                                                      : object_.children_;
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (list[i].get() == &object_) return static_cast<int>(i);
+  const auto* list = object_.parent_ ? &object_.parent_->children_ : object_.scene_ ? &object_.scene_->roots_ : nullptr;
+  if (!list) return 0;
+  for (size_t i = 0; i < list->size(); ++i) {
+    if ((*list)[i].get() == &object_) return static_cast<int>(i);
   }
   return 0;
 }
