@@ -2,8 +2,8 @@
 """Writes the lander scenes of the characters that share the classic lander's build.
 
 Every scene's first root object carries the Lander: a capsule body two units high with its
-pivot at the feet, a model with nose, legs and nozzles, the thruster plume objects, the
-explosion objects and the lander's sounds. Run from the repository root:
+pivot at the feet, a model with nose, legs and nozzles, the thruster plumes, the
+explosion and launch bursts and the lander's sounds. Run from the repository root:
     python3 tools/make_landers.py
 """
 import json
@@ -37,6 +37,35 @@ def part(name, mesh, mat, position, scale, rotation=None):
 def sound(name, clip, group, volume=1.0, loop=False):
     return {"name": name, "components": [{"type": "quor.AudioSource", "Clip": clip, "Output": group,
                                           "Volume": volume, "Loop": loop}]}
+
+
+def particles(name, position, **settings):
+    system = {"type": "quor.ParticleSystem", "Material": "Particle"}
+    system.update(settings)
+    return {"name": name, "position": position, "components": [system]}
+
+
+def plume(name, position, direction):
+    # A short hot flame that cools to orange smoke and thins out; left behind in the world.
+    return particles(name, position, Direction=direction, ConeAngle=10, StartSpeed=[4, 6],
+                     StartLifetime=[0.3, 0.45], StartSize=[0.3, 0.4], SizeOverLife=[0.8, 2.2],
+                     StartColor=[1.0, 0.93, 0.6, 1.0], ColorOverLife=[1.0, 1.0, 1.0, 1.0],
+                     EndColor=[0.85, 0.3, 0.1, 0.0], EmissionRate=70, Drag=2.0)
+
+
+def explosion():
+    return particles("Explosion", [0, 1, 0], PlayOnAwake=False, Looping=False, Duration=0.5,
+                     Bursts=[{"Time": 0, "Count": 60}], EmissionRate=0, ConeAngle=180, Radius=0.4,
+                     StartSpeed=[3, 9], StartLifetime=[0.6, 1.3], StartSize=[0.4, 0.8], SizeOverLife=[1.0, 2.0],
+                     StartColor=[1.0, 0.75, 0.25, 1.0], EndColor=[0.35, 0.2, 0.15, 0.0],
+                     GravityModifier=0.4, Drag=2.5)
+
+
+def launch_burst():
+    return particles("LaunchBurst", [0, 0, 0], PlayOnAwake=False, Looping=False, Duration=0.3,
+                     Bursts=[{"Time": 0, "Count": 24}], EmissionRate=0, Direction=[0, 1, 0], ConeAngle=85,
+                     StartSpeed=[2, 4], StartLifetime=[0.4, 0.8], StartSize=[0.3, 0.5], SizeOverLife=[1.0, 2.5],
+                     StartColor=[0.95, 0.92, 0.85, 0.8], EndColor=[0.8, 0.8, 0.8, 0.0], Drag=3.0)
 
 
 def lander_scene(name):
@@ -75,10 +104,10 @@ def lander_scene(name):
         ],
         "children": [
             model,
-            {"name": "LeftPlume", "position": [-0.5, 0.1, 0]},
-            {"name": "RightPlume", "position": [0.5, 0.1, 0]},
-            {"name": "Explosion", "position": [0, 1, 0]},
-            {"name": "LaunchBurst", "position": [0, 0, 0]},
+            plume("LeftPlume", [-0.5, 0.15, 0], [-0.45, -1, 0]),
+            plume("RightPlume", [0.5, 0.15, 0], [0.45, -1, 0]),
+            explosion(),
+            launch_burst(),
             sound("LaunchSound", "thrust", "MainMixer/Thrusters", 0.8),
             sound("ExplosionSound", "explosion", "MainMixer/Effects"),
             sound("LandSound", "land", "MainMixer/Effects"),

@@ -421,26 +421,25 @@ glm::vec3 Lander::GetPositionInPlatform(int n) const {
 // ---- Plumes and model ------------------------------------------------------------------------------
 
 void Lander::ClearParticles() {
-  if (!LanderLinks::Plumes.Clear) return;
   for (const auto* plume : {&LeftParticles, &RightParticles, &DownParticles}) {
-    if (*plume) LanderLinks::Plumes.Clear(**plume);
+    if (*plume) (*plume)->Clear();
   }
 }
 
-void Lander::SetEmissionEnabled(const quor::Ref<quor::Object>& plume, bool enabled) {
-  if (plume && LanderLinks::Plumes.SetEmission) LanderLinks::Plumes.SetEmission(*plume, enabled);
+void Lander::SetEmissionEnabled(const quor::Ref<quor::ParticleSystem>& plume, bool enabled) {
+  if (plume) plume->SetEmissionEnabled(enabled);
 }
 
-bool Lander::IsEmitting(const quor::Ref<quor::Object>& plume) const {
-  return plume && LanderLinks::Plumes.IsEmitting && LanderLinks::Plumes.IsEmitting(*plume);
-}
+bool Lander::IsEmitting(const quor::Ref<quor::ParticleSystem>& plume) { return plume && plume->IsEmitting(); }
 
-void Lander::Play(const quor::Ref<quor::Object>& particles) {
-  if (particles && LanderLinks::Plumes.Play) LanderLinks::Plumes.Play(*particles);
+void Lander::Play(const quor::Ref<quor::ParticleSystem>& particles) {
+  if (particles) particles->Play();
 }
 
 void Lander::ShowModel(bool shown) {
   if (!MeshObject) return;
   // The model's meshes; its effects are particle systems, which keep drawing.
-  for (quor::Renderer* r : MeshObject->GetComponentsInChildren<quor::Renderer>(true)) r->SetEnabled(shown);
+  for (quor::Renderer* r : MeshObject->GetComponentsInChildren<quor::Renderer>(true)) {
+    if (!dynamic_cast<quor::ParticleSystem*>(r)) r->SetEnabled(shown);
+  }
 }

@@ -8,6 +8,7 @@
 #include "flight/CrashEffect.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Ref.h"
 
@@ -44,12 +45,12 @@ class Lander : public BaseComponent {
   glm::vec3 SelfieOffset{0.0f};
   bool InfiniteFuel = false;
   bool DebugLog = false;
-  // Objects carrying the particle systems; the down plume is optional.
-  quor::Ref<quor::Object> LeftParticles;
-  quor::Ref<quor::Object> RightParticles;
-  quor::Ref<quor::Object> DownParticles;
-  quor::Ref<quor::Object> Explosion;
-  quor::Ref<quor::Object> LaunchExplosion;
+  // The down plume is optional.
+  quor::Ref<quor::ParticleSystem> LeftParticles;
+  quor::Ref<quor::ParticleSystem> RightParticles;
+  quor::Ref<quor::ParticleSystem> DownParticles;
+  quor::Ref<quor::ParticleSystem> Explosion;
+  quor::Ref<quor::ParticleSystem> LaunchExplosion;
   quor::Ref<quor::AudioSource> LaunchSound;
   quor::Ref<quor::AudioSource> ExplosionSound;
   quor::Ref<quor::AudioSource> LandSound;
@@ -112,9 +113,9 @@ class Lander : public BaseComponent {
   void Land(Platform* platform);
   void CorrectPosition();
   void UpdateAnimator();
-  void SetEmissionEnabled(const quor::Ref<quor::Object>& plume, bool enabled);
-  bool IsEmitting(const quor::Ref<quor::Object>& plume) const;
-  void Play(const quor::Ref<quor::Object>& particles);
+  static void SetEmissionEnabled(const quor::Ref<quor::ParticleSystem>& plume, bool enabled);
+  static bool IsEmitting(const quor::Ref<quor::ParticleSystem>& plume);
+  static void Play(const quor::Ref<quor::ParticleSystem>& particles);
   // Game.OnPlatform, false without a game.
   static bool Resting();
 

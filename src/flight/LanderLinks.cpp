@@ -1,6 +1,5 @@
 #include "flight/LanderLinks.h"
 
-LanderLinks::Particles LanderLinks::Plumes;
 LanderLinks::Animators LanderLinks::Animator;
 std::function<quor::Object*(std::string_view)> LanderLinks::FindView;
 std::function<std::vector<quor::Object*>()> LanderLinks::VisibleViews;
@@ -12,7 +11,6 @@ std::function<void()> LanderLinks::CameraShake;
 std::function<void()> LanderLinks::CameraShakeAbsorb;
 
 void LanderLinks::Clear() {
-  Plumes = {};
   Animator = {};
   FindView = nullptr;
   VisibleViews = nullptr;

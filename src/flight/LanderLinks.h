@@ -8,22 +8,12 @@ namespace quor {
 class Object;
 }
 
-// What the lander asks of parts of the game built after it: the particle plumes and the
-// model's animator, the GUI views that may stay up at a launch, the arrival's
-// tap, the platform menu, the touch restriction, the landing tutorial and the camera
-// shakes. Each owner installs its part; until then plumes and animators do nothing, no view is up, nothing holds a launch back, and the
+// What the lander asks of parts of the game built after it: the model's animator, the GUI
+// views that may stay up at a launch, the arrival's tap, the platform menu, the touch restriction, the landing tutorial and the camera
+// shakes. Each owner installs its part; until then animators do nothing, no view is up, nothing holds a launch back, and the
 // camera does not shake.
 class LanderLinks {
  public:
-  // A particle system on an object.
-  struct Particles {
-    std::function<void(quor::Object&, bool)> SetEmission;
-    std::function<bool(quor::Object&)> IsEmitting;
-    std::function<void(quor::Object&)> Play;
-    std::function<void(quor::Object&)> Clear;
-  };
-  static Particles Plumes;
-
   // The model's animator, on the object it is found on.
   struct Animators {
     // The first animator among the object's descendants, with its root motion switched off.

@@ -6,4 +6,3 @@ std::function<void()> PlatformLinks::ShowNewerSave;
 std::function<std::optional<bool>()> PlatformLinks::FacebookSignedIn;
 std::function<void(quor::Object&, std::string_view, int)> PlatformLinks::SetPlaceholder;
 PlatformLinks::Sequence PlatformLinks::Sequences;
-PlatformLinks::Particle PlatformLinks::Particles;

@@ -10,9 +10,9 @@ class Transform;
 }  // namespace quor
 
 // What a platform asks of the subsystems built after the world: the GUI views it opens
-// (by their registry names), its number label, its alarm sequence, its particle effects,
+// (by their registry names), its number label, its alarm sequence,
 // the Facebook account and the newer-save prompt. Each owner installs its part; until then there are no views,
-// no Facebook manager, no sequences and no particles, and a platform's landing opens nothing.
+// no Facebook manager, no sequences, and a platform's landing opens nothing.
 class PlatformLinks {
  public:
   // A view of the GUI scene as a platform uses it.
@@ -46,14 +46,6 @@ class PlatformLinks {
     std::function<bool(quor::Object&)> IsPlaying;
   };
   static Sequence Sequences;
-
-  // A particle system on an object.
-  struct Particle {
-    std::function<void(quor::Object&)> Play;
-    std::function<void(quor::Object&)> Stop;
-    std::function<int(quor::Object&)> ParticleCount;
-  };
-  static Particle Particles;
 
   static View* Find(std::string_view name) { return FindView ? FindView(name) : nullptr; }
 };

@@ -6,7 +6,6 @@
 #include "platform/scene/Fields.h"
 #include "platform/scene/Object.h"
 #include "world/Platform.h"
-#include "world/PlatformLinks.h"
 
 QUOR_COMPONENT(PlatformParticleSystem);
 
@@ -33,13 +32,13 @@ void PlatformParticleSystem::OnTeardown() {
 
 void PlatformParticleSystem::Launched() {
   if (!ParticleSystem) return;
-  ParticleSystem->SetActive(false);
-  if (PlatformLinks::Particles.Stop) PlatformLinks::Particles.Stop(*ParticleSystem);
+  ParticleSystem->GetObject().SetActive(false);
+  ParticleSystem->Stop();
 }
 
 void PlatformParticleSystem::Landed() {
   const Platform* platform = GetComponent<Platform>();
   if (!ParticleSystem || !platform || platform->Index != SaveGame::Instance().LanderPlatform()) return;
-  ParticleSystem->SetActive(true);
-  if (PlatformLinks::Particles.Play) PlatformLinks::Particles.Play(*ParticleSystem);
+  ParticleSystem->GetObject().SetActive(true);
+  ParticleSystem->Play();
 }

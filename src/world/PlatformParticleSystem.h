@@ -1,17 +1,13 @@
 #pragma once
 
-
+#include "platform/render/ParticleSystem.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
-
-namespace quor {
-class Object;
-}
 
 // A platform's effect that plays while the lander rests on it.
 class PlatformParticleSystem : public quor::Component {
  public:
-  quor::Ref<quor::Object> ParticleSystem;
+  quor::Ref<quor::ParticleSystem> ParticleSystem;
 
   void Fields(quor::FieldVisitor& f) override;
   void OnBegin() override;

@@ -3,7 +3,6 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Object.h"
-#include "world/PlatformLinks.h"
 
 QUOR_COMPONENT(PlaySoundOnParticleEmit);
 
@@ -15,8 +14,8 @@ void PlaySoundOnParticleEmit::Fields(quor::FieldVisitor& f) {
 
 void PlaySoundOnParticleEmit::OnFrame() {
   Component::OnFrame();
-  if (!ParticleSystem || !PlatformLinks::Particles.ParticleCount) return;
-  const int count = PlatformLinks::Particles.ParticleCount(*ParticleSystem);
+  if (!ParticleSystem) return;
+  const int count = ParticleSystem->ParticleCount();
   if (count > previousCount_ && Source) Source->Play();
   previousCount_ = count;
 }

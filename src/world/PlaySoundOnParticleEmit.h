@@ -1,17 +1,14 @@
 #pragma once
 
 #include "platform/audio/AudioSource.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
-
-namespace quor {
-class Object;
-}
 
 // Plays a sound whenever its particle system emits new particles.
 class PlaySoundOnParticleEmit : public quor::Component {
  public:
-  quor::Ref<quor::Object> ParticleSystem;
+  quor::Ref<quor::ParticleSystem> ParticleSystem;
   quor::Ref<quor::AudioSource> Source;
 
   void Fields(quor::FieldVisitor& f) override;

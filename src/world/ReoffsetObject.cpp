@@ -34,7 +34,28 @@ int ReoffsetObject::Fold(float x, int amount) {
 void ReoffsetObject::Reoffset(int amount) {
   quor::Transform& t = GetTransform();
   const int folded = Fold(t.Position().x, amount);
+  GatherParticleSystems();
   TransformExtensions::AbsoluteTranslate(t, static_cast<float>(-folded), 0.0f, 0.0f);
+  MoveParticles(static_cast<float>(-folded));
+}
+
+void ReoffsetObject::GatherParticleSystems() {
+  if (gathered_) return;
+  gathered_ = true;
+  for (quor::ParticleSystem* p : GetObject().GetComponentsInChildren<quor::ParticleSystem>(true)) {
+    particleSystems_.emplace_back(p);
+  }
+}
+
+void ReoffsetObject::MoveParticles(float dx) {
+  for (const auto& system : particleSystems_) {
+    if (!system || system->SimulationSpace == quor::ParticleSpace::Local) continue;
+    if (!particles_) particles_ = std::make_unique<quor::Particle[]>(ParticleBufferSize);
+    const std::span<quor::Particle> buffer(particles_.get(), ParticleBufferSize);
+    const int n = system->GetParticles(buffer);
+    for (int i = 0; i < n; ++i) buffer[i].Position.x += dx;
+    system->SetParticles(buffer.first(n));
+  }
 }
 
 void ReoffsetObject::OnWake() {
@@ -44,6 +65,7 @@ void ReoffsetObject::OnWake() {
 
 void ReoffsetObject::OnBegin() {
   Component::OnBegin();
+  GatherParticleSystems();
   Reoffset(Game::HasInstance() ? Game::Instance().Offset : 0);
 }
 

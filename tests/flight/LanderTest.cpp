@@ -72,7 +72,7 @@ TEST_F(LanderTest, AFullTankLastsAHundredSteps) {
 
 TEST_F(LanderTest, BothThrustersShowTheDownPlumeWhenThereIsOne) {
   Object* down = Object::Create("Down", &lander->GetTransform());
-  lander->DownParticles = down;
+  lander->DownParticles = down->AddComponent<ParticleSystem>();
   Fly({0, 30, 0}, {0, 0, 0});
   Press(true, true);
   lander->UpdateNow();
@@ -390,7 +390,7 @@ TEST_F(LanderTest, LaunchGate) {
     if (c.launches) {
       EXPECT_EQ(body->Velocity(), lander->LaunchForce) << c.name;
       EXPECT_TRUE(Sound("LaunchSound").IsPlaying()) << c.name;
-      EXPECT_EQ(std::count(calls.begin(), calls.end(), "play Burst"), 1) << c.name;
+      EXPECT_TRUE(Particles("Burst").IsPlaying()) << c.name;
     }
   }
 }
@@ -437,7 +437,7 @@ TEST_F(LanderTest, DeathByFloorKind) {
     EXPECT_EQ(exploder->absorbs, c.absorbs) << c.name;
     EXPECT_EQ(Sound("ExplosionSound").IsPlaying(), c.explodes == 1) << c.name;
     EXPECT_EQ(Sound("Ground").IsPlaying(), c.floor >= 0) << c.name;
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "play Explosion"), c.explodes) << c.name;
+    EXPECT_EQ(Particles("Explosion").IsPlaying(), c.explodes == 1) << c.name;
     const bool shook = std::find(calls.begin(), calls.end(), c.shake ? c.shake : "shake") != calls.end();
     EXPECT_EQ(shook, c.shake != nullptr) << c.name;
     EXPECT_FALSE(Named("Mesh").GetComponent<MeshRenderer>()->Enabled()) << c.name;

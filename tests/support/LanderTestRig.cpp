@@ -20,6 +20,11 @@ std::string PlatformEntry(const char* name, int index, const char* position) {
     "children": [{"name": "Box", "active": false}]})";
 }
 
+std::string Plume(const char* name, bool playOnAwake) {
+  return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "quor.ParticleSystem", "PlayOnAwake": )" +
+         (playOnAwake ? "true" : "false") + "}]}";
+}
+
 std::string Source(const char* name) {
   return std::string(R"({"name": ")") + name + R"json(", "components": [{"type": "quor.AudioSource"}]})json";
 }
@@ -31,11 +36,7 @@ void LanderTest::SetUp() {
   Time::SetFixedDeltaTime(0.02f);
   SaveGame::Forget();
   LanderLinks::Clear();
-  emitting.clear();
   calls.clear();
-  LanderLinks::Plumes.SetEmission = [this](Object& o, bool on) { emitting[o.Name()] = on; };
-  LanderLinks::Plumes.IsEmitting = [this](Object& o) { return emitting[o.Name()]; };
-  LanderLinks::Plumes.Play = [this](Object& o) { calls.push_back("play " + o.Name()); };
   LanderLinks::CameraShake = [this] { calls.push_back("shake"); };
   LanderLinks::CameraShakeAbsorb = [this] { calls.push_back("shake absorb"); };
   LanderLinks::StartLandingTutorial = [this] { calls.push_back("landing tutorial"); };
@@ -65,8 +66,8 @@ void LanderTest::SetUp() {
        "RightParticles": "Max/Right", "Explosion": "Max/Explosion", "LaunchExplosion": "Max/Burst",
        "LaunchSound": "Max/LaunchSound", "ExplosionSound": "Max/ExplosionSound", "LandSound": "Max/LandSound",
        "TapSound": "Max/TapSound"}],
-     "children": [{"name": "Model", "children": [{"name": "Mesh"}]}, {"name": "Left"}, {"name": "Right"},
-                  {"name": "Explosion"}, {"name": "Burst"}, )";
+     "children": [{"name": "Model", "children": [{"name": "Mesh"}]}, )" + Plume("Left", true) + "," +
+           Plume("Right", true) + "," + Plume("Explosion", false) + "," + Plume("Burst", false) + ",";
   scene += Source("LaunchSound") + "," + Source("ExplosionSound") + "," + Source("LandSound") + "," +
            Source("TapSound") + "]}]}";
   Scene("Flight", scene);

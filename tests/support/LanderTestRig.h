@@ -13,6 +13,7 @@
 #include "flight/LanderLinks.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/ParticleSystem.h"
 #include "support/EngineTest.h"
 #include "support/GameWithoutStartUp.h"
 #include "world/Platform.h"
@@ -80,6 +81,7 @@ class LanderTest : public EngineTest {
   void Run(float seconds) { Frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
   AudioSource& Sound(const char* name) { return *Object::FindByName(name)->GetComponent<AudioSource>(); }
   Object& Named(const char* name) { return *Object::FindByName(name); }
+  ParticleSystem& Particles(const char* name) { return *Named(name).GetComponent<ParticleSystem>(); }
   Collider& ColliderOf(const char* name) { return *Named(name).GetComponent<Collider>(); }
   Platform& PlatformOf(const char* name) { return *Named(name).GetComponent<Platform>(); }
 
@@ -88,8 +90,11 @@ class LanderTest : public EngineTest {
   ProbeLander* lander = nullptr;
   RigidBody* body = nullptr;
   FakeExploder* exploder = nullptr;
-  // What the links were asked: emission per object name, and the other calls by name.
-  std::map<std::string, bool> emitting;
+  // Whether the plume of that name emits.
+  struct Emitting {
+    bool operator[](const char* name) const { return Object::FindByName(name)->GetComponent<ParticleSystem>()->IsEmitting(); }
+  } emitting;
+  // What the links were asked, by name.
   std::vector<std::string> calls;
 };
 

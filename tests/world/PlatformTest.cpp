@@ -9,6 +9,7 @@
 #include "world/Platform.h"
 #include "world/PlatformGenerator.h"
 #include "world/PlatformLinks.h"
+#include "platform/render/ParticleSystem.h"
 #include "world/PlatformParticleSystem.h"
 #include "world/PlaySoundOnParticleEmit.h"
 #include "core/Game.h"
@@ -351,45 +352,46 @@ TEST_F(PlatformLandingTest, TheColumnThatMeetsTheGroundIsShown) {
 
 TEST_F(PlatformLandingTest, TheRestingEffectPlaysOnTheLandersPlatformOnly) {
   auto* game = Object::Create("Game")->AddComponent<::Game>();
-  std::vector<std::string> calls;
-  PlatformLinks::Particles.Play = [&](Object& o) { calls.push_back("play " + o.Name()); };
-  PlatformLinks::Particles.Stop = [&](Object& o) { calls.push_back("stop " + o.Name()); };
   Platform* p = MakePlatform();
   p->Index = 7;
   auto* effect = p->GetObject().AddComponent<PlatformParticleSystem>();
-  effect->ParticleSystem.Reset(Object::Create("Sparks", &p->GetTransform()));
+  auto* sparks = Object::Create("Sparks", &p->GetTransform())->AddComponent<ParticleSystem>();
+  effect->ParticleSystem.Reset(sparks);
   Frames(1);
   game->LaunchEvent.Raise();
-  EXPECT_FALSE(effect->ParticleSystem->ActiveSelf());
+  EXPECT_FALSE(sparks->GetObject().ActiveSelf());
+  EXPECT_FALSE(sparks->IsPlaying());
   Save().SetLanderPlatform(6);
   game->LandEvent.Raise();
-  EXPECT_FALSE(effect->ParticleSystem->ActiveSelf());
+  EXPECT_FALSE(sparks->GetObject().ActiveSelf());
+  EXPECT_FALSE(sparks->IsPlaying());
   Save().SetLanderPlatform(7);
   game->LandEvent.Raise();
-  EXPECT_TRUE(effect->ParticleSystem->ActiveSelf());
-  EXPECT_EQ(calls, (std::vector<std::string>{"stop Sparks", "play Sparks"}));
-  PlatformLinks::Particles = {};
+  EXPECT_TRUE(sparks->GetObject().ActiveSelf());
+  EXPECT_TRUE(sparks->IsPlaying());
 }
 
 TEST_F(PlatformLandingTest, ASoundPlaysWhenNewParticlesAppear) {
-  int particles = 0;
-  PlatformLinks::Particles.ParticleCount = [&](Object&) { return particles; };
   Object* o = Object::Create("Fireworks");
   auto* source = o->AddComponent<AudioSource>();
   source->Clip = Resources::Load<AudioClip>("coin");
+  auto* particles = o->AddComponent<ParticleSystem>();
+  particles->PlayOnAwake = false;
+  particles->Stop();
+  particles->StartLifetime = {0.5f, 0.5f};
   auto* emit = o->AddComponent<PlaySoundOnParticleEmit>();
-  emit->ParticleSystem.Reset(o);
+  emit->ParticleSystem.Reset(particles);
   emit->Source.Reset(source);
   Frames(1);
   EXPECT_FALSE(source->IsPlaying());
-  particles = 3;
+  particles->Emit(3);
   Frames(1);
   EXPECT_TRUE(source->IsPlaying());
   source->Stop();
-  particles = 2;
-  Frames(1);
+  // Particles that die away make no sound.
+  Frames(40);
+  EXPECT_EQ(particles->ParticleCount(), 0);
   EXPECT_FALSE(source->IsPlaying());
-  PlatformLinks::Particles = {};
 }
 
 TEST_F(PlatformLandingTest, TheAlarmSoundsWhileTheLanderFallsFastOntoThePlatform) {

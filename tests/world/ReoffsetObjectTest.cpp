@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Game.h"
+#include "platform/render/ParticleSystem.h"
 #include "support/EngineTest.h"
 #include "world/ReoffsetObject.h"
 
@@ -55,6 +56,34 @@ TEST_F(ReoffsetObjectTest, FollowersRegisterInWakeOrderAndAuthoredOnesStartAtThe
   Frames(1);
   ASSERT_EQ(ReoffsetObject::ReoffsetObjects().size(), 1u);
   EXPECT_EQ(ReoffsetObject::ReoffsetObjects()[0], g);
+}
+
+TEST_F(ReoffsetObjectTest, AShiftMovesTheLiveParticlesOfWorldSpaceSystemsOnly) {
+  Object* root = Object::Create("Root");
+  auto* follower = root->AddComponent<ReoffsetObjectWithoutStart>();
+  auto make = [&](const char* name, ParticleSpace space, int count) {
+    auto* p = Object::Create(name, &root->GetTransform())->AddComponent<ParticleSystem>();
+    p->Stop(true);
+    p->SimulationSpace = space;
+    p->MaxParticles = 2000;
+    p->StartSpeed = {0, 0};
+    p->GetTransform().SetPosition({10, 0, 0});
+    p->Emit(count);
+    return p;
+  };
+  ParticleSystem* world = make("World", ParticleSpace::World, 1200);
+  ParticleSystem* local = make("Local", ParticleSpace::Local, 5);
+  world->GetObject().SetActive(false);  // inactive systems are gathered too
+  Frames(1);
+  follower->Reoffset(4);
+  std::vector<Particle> w(1200), l(5);
+  world->GetParticles(w);
+  local->GetParticles(l);
+  EXPECT_FLOAT_EQ(w[0].Position.x, 6.0f);
+  EXPECT_FLOAT_EQ(w[999].Position.x, 6.0f);
+  EXPECT_FLOAT_EQ(w[1000].Position.x, 10.0f) << "only the first 1000 are moved";
+  for (const Particle& p : l) EXPECT_FLOAT_EQ(p.Position.x, 0.0f) << "local particles move with their emitter";
+  EXPECT_FLOAT_EQ(local->GetTransform().Position().x, 6.0f);
 }
 
 }  // namespace quor::testing::reoffset

@@ -96,9 +96,12 @@ void RenderModule::RenderCamera(Camera& camera) {
   const ViewState view = ViewOf(camera);
   const Frustum frustum = FrustumOf(view.ViewProjection);
   const glm::vec3 eye = view.CameraPosition, forward = camera.GetTransform().Forward();
+  const glm::vec3 right = camera.GetTransform().Right(), up = camera.GetTransform().Up();
+  const bool drawsPixels = device_->DrawsPixels();
   items_.clear();
   for (Renderer* r : Renderer::AllEnabled()) {
     if (!(camera.CullingMask & (1u << (r->GetObject().Layer() & 31)))) continue;
+    if (drawsPixels) r->PrepareDraw(right, up);
     const Mesh* mesh = r->DrawnMesh();
     if (!mesh || mesh->Indices.empty()) continue;
     const Bounds bounds = r->WorldBounds();
@@ -117,7 +120,7 @@ void RenderModule::RenderCamera(Camera& camera) {
   device_->SetView(view);
   for (const Item& item : items_) {
     device_->Draw({item.renderer->DrawnMesh(), item.material, item.renderer->PropertyBlock(),
-                   item.renderer->GetTransform().LocalToWorldMatrix()});
+                   item.renderer->DrawMatrix()});
   }
   device_->SetTarget(nullptr);
 }

@@ -36,11 +36,13 @@ std::shared_ptr<Material> Renderer::GetMaterial() {
   return own_;
 }
 
+glm::mat4 Renderer::DrawMatrix() const { return GetTransform().LocalToWorldMatrix(); }
+
 Bounds Renderer::WorldBounds() const {
   const Mesh* mesh = DrawnMesh();
   if (!mesh) return Bounds(GetTransform().Position(), glm::vec3(0.0f));
   // The box around the transformed box: each world axis takes the absolute sum of the matrix row.
-  const glm::mat4 m = GetTransform().LocalToWorldMatrix();
+  const glm::mat4 m = DrawMatrix();
   const Bounds& local = mesh->GetBounds();
   const glm::vec3 center = glm::vec3(m * glm::vec4(local.Center, 1.0f));
   glm::vec3 extents(0.0f);

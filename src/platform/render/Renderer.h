@@ -37,7 +37,11 @@ class Renderer : public Component {
   // What is drawn; none draws nothing.
   virtual const Mesh* DrawnMesh() const = 0;
   // The drawn mesh's box in world space.
-  Bounds WorldBounds() const;
+  virtual Bounds WorldBounds() const;
+  // Where the drawn mesh's vertices are taken into the world.
+  virtual glm::mat4 DrawMatrix() const;
+  // Called before a camera that draws pixels draws this renderer (camera-facing geometry).
+  virtual void PrepareDraw(const glm::vec3& /*cameraRight*/, const glm::vec3& /*cameraUp*/) {}
   // Drawn by a camera in the last frame's render, or by a camera rendered on demand since.
   bool IsVisible() const { return visiblePass_ == pass_; }
 

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "core/Game.h"
+#include "core/SaveGame.h"
+#include "flight/Lander.h"
+#include "platform/input/InputInjection.h"
+#include "platform/input/KeyCode.h"
+#include "platform/render/ParticleSystem.h"
+#include "support/EngineTest.h"
+
+namespace quor::testing::flighteffects {
+
+// The real game, booted headless from its first scene.
+class FlightEffectsTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    SaveGame::Forget();
+  }
+
+  bool Boot() {
+    SceneManager::Get().LoadAdditive("Splash");
+    for (int frame = 0; frame < 600; ++frame) {
+      Frames(1);
+      if (Game::HasInstance() && Game::Instance().Ready) return true;
+    }
+    return false;
+  }
+
+  Game& game() { return Game::Instance(); }
+  Lander& lander() { return *Game::Instance().CurrentLander; }
+
+  // Every live particle of the lander's plumes, in absolute x.
+  std::vector<glm::vec3> PlumeParticles() {
+    std::vector<glm::vec3> out;
+    for (ParticleSystem* plume : {lander().LeftParticles.Get(), lander().RightParticles.Get()}) {
+      std::vector<Particle> live(plume->ParticleCount());
+      plume->GetParticles(live);
+      for (const Particle& p : live) out.push_back(p.Position + glm::vec3(static_cast<float>(game().Offset), 0, 0));
+    }
+    return out;
+  }
+};
+
+TEST_F(FlightEffectsTest, PlumesBurnInFlightAndKeepTheirPlaceThroughAShiftOfTheOrigin) {
+  ASSERT_TRUE(Boot());
+  Frames(30);
+  EXPECT_TRUE(PlumeParticles().empty()) << "no flame while resting";
+  InputInjection::KeyDown(KeyCode::RightArrow);
+  Frames(1);
+  InputInjection::KeyUp(KeyCode::RightArrow);
+  ASSERT_FALSE(game().OnPlatform);
+  InputInjection::KeyDown(KeyCode::LeftArrow);
+  Frames(30);
+  EXPECT_TRUE(lander().LeftParticles->IsEmitting());
+  EXPECT_FALSE(lander().RightParticles->IsEmitting());
+  const std::vector<glm::vec3> before = PlumeParticles();
+  ASSERT_GT(before.size(), 10u) << "the left thruster burns with a plume";
+  ASSERT_GT(std::abs(lander().GetTransform().Position().x), 2.0f);
+
+  const int offset = game().Offset;
+  game().Reoffset();
+  ASSERT_NE(game().Offset, offset);
+  const std::vector<glm::vec3> after = PlumeParticles();
+  ASSERT_EQ(after.size(), before.size());
+  float worst = 0.0f;
+  for (size_t i = 0; i < before.size(); ++i) worst = std::max(worst, glm::length(after[i] - before[i]));
+  EXPECT_LT(worst, 1e-4f) << "every live particle stays at its absolute place";
+
+  InputInjection::KeyUp(KeyCode::LeftArrow);
+  Frames(60);
+  EXPECT_FALSE(lander().LeftParticles->IsEmitting());
+  EXPECT_TRUE(PlumeParticles().empty()) << "the flame dies out once the thruster stops";
+}
+
+}  // namespace quor::testing::flighteffects
