@@ -62,10 +62,6 @@ std::string Number(float value) {
 
 std::string Now() { return quor::DateTime::Now().ToInvariantString(); }
 
-void PlaySound(const quor::Ref<quor::AudioSource>& sound) {
-  if (sound) sound->Play();
-}
-
 glm::vec3 OffsetX() {
   return glm::vec3(Game::HasInstance() ? static_cast<float>(Game::Instance().Offset) : 0.0f, 0.0f, 0.0f);
 }
@@ -103,6 +99,37 @@ void Lander::Fields(quor::FieldVisitor& f) {
   f("CustomMovement", CustomMovement);
   f("OnSelfieMoment", OnSelfieMoment);
   f("Invincible", Invincible);
+}
+
+void Lander::PlaySound(const quor::Ref<quor::AudioSource>& sound) {
+  if (sound) sound->Play();
+}
+
+bool Lander::BelowTerrain(const glm::vec3& p) {
+  if (!WorldGenerator::HasInstance() || !WorldGenerator::Instance().BaseTerrain) return false;
+  return p.y < WorldGenerator::Instance().BaseTerrain->HeightAt(p.x);
+}
+
+Lander::Controls Lander::ReadControls() {
+  const InputState in = ReadInput();
+  return {in.left, in.right, in.launch};
+}
+
+bool Lander::SwitchKinematic() {
+  if (!Rigidbody) return false;
+  const bool current = IsCurrentLander();
+  Rigidbody->SetIsKinematic(!current || CustomMovement);
+  return current;
+}
+
+void Lander::PlayTapSounds(const Controls& controls) {
+  if (Resting()) return;
+  if (controls.left && !previousLeft_) PlaySound(TapSound);
+  if (controls.right && !previousRight_) PlaySound(TapSound);
+}
+
+void Lander::SetAnimatorBool(const char* key, bool value) {
+  if (Animator && LanderLinks::Animator.SetBool) LanderLinks::Animator.SetBool(*Animator, key, value);
 }
 
 bool Lander::IsCurrentLander() const {
@@ -171,10 +198,7 @@ void Lander::OnBegin() {
 void Lander::OnFrame() {
   BaseComponent::OnFrame();
   // Without a body the lander cannot fly; its wake has said so.
-  if (!Rigidbody) return;
-  const bool current = IsCurrentLander();
-  Rigidbody->SetIsKinematic(!current || CustomMovement);
-  if (!current) return;
+  if (!SwitchKinematic()) return;
 
   UpdateFallingFast();
   if (!IsDead && GetTransform().Position().y < 0.0f) Die(glm::vec3(0.0f), nullptr);
@@ -204,10 +228,7 @@ void Lander::OnFrame() {
   }
 
   // Every new press in flight taps, with or without fuel, dead or alive.
-  if (!Resting()) {
-    if (input.left && !previousLeft_) PlaySound(TapSound);
-    if (input.right && !previousRight_) PlaySound(TapSound);
-  }
+  PlayTapSounds({input.left, input.right, input.launch});
   UpdateAnimator();
   previousLeft_ = input.left;
   previousRight_ = input.right;
@@ -319,7 +340,7 @@ void Lander::Land(Platform* platform) {
   Fuel = MaxFuel;
   if (LandSound && (!platform || platform->Index != SaveGame::Instance().LanderPlatform())) LandSound->Play();
   Game::Instance().OnLand(platform);
-  if (Animator && LanderLinks::Animator.SetBool) LanderLinks::Animator.SetBool(*Animator, "flying", false);
+  SetAnimatorBool("flying", false);
   BounceCount = 0;
   if (!platform) return;
   StartRoutine(MoveToPosition(GetPositionInPlatform(platform->Index)));
@@ -360,7 +381,7 @@ void Lander::Launch() {
   if (Game::HasInstance()) Game::Instance().OnLaunch();
   Play(LaunchExplosion);
   PlaySound(LaunchSound);
-  if (Animator && LanderLinks::Animator.SetBool) LanderLinks::Animator.SetBool(*Animator, "flying", true);
+  SetAnimatorBool("flying", true);
 }
 
 void Lander::Die(const glm::vec3& collisionVelocity, Floor* floor) {

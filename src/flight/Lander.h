@@ -109,6 +109,21 @@ class Lander : public BaseComponent {
   bool CanLaunch() const;
 
  protected:
+  struct Controls {
+    bool left = false, right = false, launch = false;
+  };
+  // This frame's input; nothing is pressed without a GameInput.
+  static Controls ReadControls();
+  // The kinematic switch that opens every per-frame step; false when this is not the
+  // current lander, whose step ends there.
+  bool SwitchKinematic();
+  // The tap sound for each new press while flying.
+  void PlayTapSounds(const Controls& controls);
+  void SetAnimatorBool(const char* key, bool value);
+  static void PlaySound(const quor::Ref<quor::AudioSource>& sound);
+  // Below the world's base terrain at its x.
+  static bool BelowTerrain(const glm::vec3& p);
+
   void UpdateFallingFast();
   void Land(Platform* platform);
   void CorrectPosition();

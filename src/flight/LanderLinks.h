@@ -21,6 +21,7 @@ class LanderLinks {
     std::function<bool(quor::Object&)> Initialized;
     std::function<void(quor::Object&, std::string_view, bool)> SetBool;
     std::function<void(quor::Object&, std::string_view, float)> SetFloat;
+    std::function<void(quor::Object&, bool)> SetEnabled;
   };
   static Animators Animator;
 

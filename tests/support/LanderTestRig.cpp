@@ -62,7 +62,7 @@ void LanderTest::SetUp() {
       {"type": "quor.RigidBody", "Constraints": 120},
       {"type": "quor.CapsuleCollider", "Center": [0, 1, 0], "Radius": 0.5, "Height": 2},
       {"type": "quor.testing.lander.FakeExploder"},
-      {"type": "quor.testing.lander.ProbeLander", "MeshObject": "Max/Model", "LeftParticles": "Max/Left",
+      {"type": ")" + LanderType() + R"(", "MeshObject": "Max/Model", "LeftParticles": "Max/Left",
        "RightParticles": "Max/Right", "Explosion": "Max/Explosion", "LaunchExplosion": "Max/Burst",
        "LaunchSound": "Max/LaunchSound", "ExplosionSound": "Max/ExplosionSound", "LandSound": "Max/LandSound",
        "TapSound": "Max/TapSound"}],
@@ -77,15 +77,16 @@ void LanderTest::SetUp() {
 
   game = Object::FindFirst<RecordingGame>();
   input = Object::FindFirst<GameInput>();
-  lander = Object::FindFirst<ProbeLander>();
-  body = lander->Rigidbody.Get();
-  exploder = lander->GetComponent<FakeExploder>();
+  current = Object::FindFirst<Lander>();
+  lander = dynamic_cast<ProbeLander*>(current);
+  body = current->Rigidbody.Get();
+  exploder = current->GetComponent<FakeExploder>();
   // Every sound has a clip of a second, so that a play shows.
   for (auto* source : Object::FindAll<AudioSource>()) {
     source->Clip = std::make_shared<AudioClip>("beep", 1, 8000, std::vector<int16_t>(8000));
   }
   SaveGame::Instance().SetLanderPlatform(1);
-  game->CurrentLander = lander;
+  game->CurrentLander = current;
   game->Ready = true;
   game->OnPlatform = true;
   Frames(1);
@@ -99,7 +100,7 @@ void LanderTest::TearDown() {
 
 void LanderTest::Fly(const glm::vec3& position, const glm::vec3& velocity) {
   game->OnPlatform = false;
-  lander->GetTransform().SetPosition(position);
+  current->GetTransform().SetPosition(position);
   body->SetVelocity(velocity);
 }
 

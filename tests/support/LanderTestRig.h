@@ -68,6 +68,8 @@ class LanderTest : public EngineTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // The lander component of the scene (a control style, or the probe).
+  virtual std::string LanderType() const { return "quor.testing.lander.ProbeLander"; }
 
   // Starts again with a fresh engine and scene (one case of a table).
   void Fresh() {
@@ -87,7 +89,8 @@ class LanderTest : public EngineTest {
 
   RecordingGame* game = nullptr;
   GameInput* input = nullptr;
-  ProbeLander* lander = nullptr;
+  ProbeLander* lander = nullptr;  // none when the scene flies another type
+  Lander* current = nullptr;
   RigidBody* body = nullptr;
   FakeExploder* exploder = nullptr;
   // Whether the plume of that name emits.
