@@ -101,6 +101,8 @@ def lander_scene(name):
             {"type": "quor.RigidBody", "Mass": 1, "Drag": 0.3, "Constraints": 120},
             {"type": "quor.CapsuleCollider", "Center": [0, 1, 0], "Radius": 0.5, "Height": 2},
             lander,
+            {"type": "LanderThrusterAudio", "Loop": f"{root}/ThrusterLoop"},
+            {"type": "LanderLoopAudio", "Loop": f"{root}/FlightLoop"},
         ],
         "children": [
             model,
@@ -112,6 +114,8 @@ def lander_scene(name):
             sound("ExplosionSound", "explosion", "MainMixer/Effects"),
             sound("LandSound", "land", "MainMixer/Effects"),
             sound("TapSound", "bounce", "MainMixer/Interface", 0.6),
+            sound("ThrusterLoop", "thrust", "MainMixer/Thrusters", 1.0, True),
+            sound("FlightLoop", "wind", "MainMixer/Ambient", 1.0, True),
         ],
     }]}
 

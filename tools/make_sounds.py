@@ -58,6 +58,20 @@ def thrust(rng):
     return loop
 
 
+def wind(rng):
+    # The flight loop: soft low wind, cross-faded at its ends like the thrust.
+    count = RATE * 2
+    fade = RATE // 5
+    body = lowpass(lowpass(noise(rng, count + fade), 300.0), 300.0)
+    swell = [0.6 + 0.4 * math.sin(2 * math.pi * i / count) ** 2 for i in range(count + fade)]
+    body = [3.0 * s * w for s, w in zip(body, swell)]
+    loop = body[:count]
+    for i in range(fade):
+        t = i / fade
+        loop[i] = loop[i] * t + body[count + i] * (1.0 - t)
+    return loop
+
+
 def explosion(rng):
     count = int(RATE * 0.9)
     burst = lowpass(noise(rng, count), 1800.0)
@@ -105,6 +119,7 @@ def main():
     write("land", land())
     write("coin", coin())
     write("bounce", bounce())
+    write("wind", wind(random.Random(20270102)))
 
 
 if __name__ == "__main__":

@@ -129,7 +129,8 @@ std::shared_ptr<AudioMixer> AudioMixer::Parse(const std::string& name, const std
       error = "the parameter '" + p.Name + "' needs a name of its own";
       return nullptr;
     }
-    mixer->parameters_.push_back({p.Name, group, p.Property == "Volume" ? Property::Volume : Property::Pitch});
+    const Property property = p.Property == "Volume" ? Property::Volume : Property::Pitch;
+    mixer->parameters_.push_back({p.Name, group, property, property == Property::Volume ? group->Volume() : group->Pitch()});
   }
   return mixer;
 }
@@ -160,6 +161,13 @@ bool AudioMixer::GetFloat(std::string_view parameter, float& value) const {
   const Parameter* p = FindParameter(parameter);
   if (!p) return false;
   value = p->property == Property::Volume ? p->group->Volume() : p->group->Pitch();
+  return true;
+}
+
+bool AudioMixer::GetAuthoredFloat(std::string_view parameter, float& value) const {
+  const Parameter* p = FindParameter(parameter);
+  if (!p) return false;
+  value = p->authored;
   return true;
 }
 

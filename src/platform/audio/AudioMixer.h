@@ -25,6 +25,8 @@ class AudioMixer {
   // False when the mixer exposes no parameter of that name.
   bool SetFloat(std::string_view parameter, float value);
   bool GetFloat(std::string_view parameter, float& value) const;
+  // The value the mixer file gives it, whatever has been set since.
+  bool GetAuthoredFloat(std::string_view parameter, float& value) const;
 
  private:
   enum class Property { Volume, Pitch };
@@ -32,6 +34,7 @@ class AudioMixer {
     std::string name;
     AudioMixerGroup* group;
     Property property;
+    float authored;
   };
 
   const Parameter* FindParameter(std::string_view name) const;
