@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "flight/Autopilots.h"
 #include "platform/app/Application.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
@@ -19,6 +20,7 @@ struct Options {
   long frames = -1;
   std::string dataDir;
   std::string screenshot;
+  Autopilots::Kind autopilot = Autopilots::Kind::None;
 };
 
 // Frames a screenshot runs when --frames does not say: enough for the start-up scene to load and settle.
@@ -30,6 +32,7 @@ void Usage() {
                "  --frames N        stop after N frames\n"
                "  --data-dir DIR    keep the save and other files in DIR\n"
                "  --screenshot FILE draw offscreen and write the last frame to FILE as PNG\n"
+               "  --autopilot KIND  let a developer autopilot fly: look-ahead or plan\n"
                "  --version         print the version\n"
                "  --help            print this text\n";
 }
@@ -76,6 +79,13 @@ bool Parse(int argc, char** argv, Options& o, int& exitCode) {
         return false;
       }
       o.screenshot = v;
+    } else if (a == "--autopilot") {
+      const char* v = value("look-ahead or plan");
+      if (!v || !Autopilots::Parse(v, o.autopilot)) {
+        std::cerr << "quor: --autopilot needs look-ahead or plan\n";
+        exitCode = 2;
+        return false;
+      }
     } else {
       std::cerr << "quor: unknown option " << a << "\n";
       Usage();
@@ -127,6 +137,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  Autopilots::Choose(options.autopilot);
   engine.Scenes().LoadAdditive("Splash");
   for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     engine.Frame();

@@ -120,6 +120,19 @@ def lander_scene(name):
     }]}
 
 
+# The developer autopilots: each character also has a lander scene carrying each of them
+# ("--autopilot look-ahead" and "--autopilot plan" load those).
+AUTOPILOTS = {
+    "LookAhead": {"type": "AutoLander"},
+    "Plan": {"type": "AutoLander2"},
+}
+
+
+def with_autopilot(scene, autopilot):
+    scene["objects"][0]["components"].append(dict(autopilot))
+    return scene
+
+
 def write(path, doc):
     with open(path, "w") as f:
         json.dump(doc, f, indent=1)
@@ -130,6 +143,9 @@ def main():
     top = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     for name, (body, trim) in LANDERS.items():
         write(os.path.join(top, "data", "scenes", f"{name}Lander.json"), lander_scene(name))
+        for suffix, autopilot in AUTOPILOTS.items():
+            write(os.path.join(top, "data", "scenes", f"{name}Lander{suffix}.json"),
+                  with_autopilot(lander_scene(name), autopilot))
         write(os.path.join(top, "data", "resources", "materials", f"{name}LanderBody.json"), material(name, body))
         write(os.path.join(top, "data", "resources", "materials", f"{name}LanderTrim.json"), material(name, trim))
 

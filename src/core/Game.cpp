@@ -12,6 +12,7 @@
 #include "core/Tween.h"
 #include "core/SaveGame.h"
 #include "core/TransformExtensions.h"
+#include "flight/Autopilots.h"
 #include "flight/Lander.h"
 #include "flight/MainCamera.h"
 #include "platform/app/Application.h"
@@ -180,7 +181,7 @@ quor::Routine Game::LoadCharacterCoroutine(std::string name) {
   SaveGame::Instance().SetCurrentCharacter(name);
 
   auto& scenes = quor::SceneManager::Get();
-  const std::string landerScene = chosen.SceneName();
+  const std::string landerScene = Autopilots::SceneFor(chosen.SceneName());
   if (!(CurrentLanderScene.IsValid() && CurrentLanderScene.Name() == landerScene)) {
     if (!scenes.IsLoaded(landerScene)) {
       scenes.LoadAdditive(landerScene);
@@ -192,6 +193,7 @@ quor::Routine Game::LoadCharacterCoroutine(std::string name) {
     quor::Object* root = next.FirstRoot();
     CurrentLander = root ? root->GetComponent<Lander>() : nullptr;
     if (!CurrentLander) quor::Log::Error("The lander scene " + landerScene + " has no Lander on its first root object");
+    if (CurrentLander) Autopilots::Attach(*CurrentLander);
   }
 
   WorldCustomizer* look = CurrentCustomizer();

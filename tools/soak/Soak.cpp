@@ -1,0 +1,258 @@
+// Flies the real game headless with the planning autopilot from a fresh save, platform after
+// platform, and reports how the flights went: landings, crashes by cause, search times, the
+// farthest platform, and a hash of the game's state after each landing (the same seed gives
+// the same hashes). Run through scripts/soak.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Game.h"
+#include "core/GameVars.h"
+#include "core/SaveDocument.h"
+#include "core/SaveGame.h"
+#include "flight/AutoLander.h"
+#include "flight/AutoLander2.h"
+#include "flight/Autopilots.h"
+#include "flight/Lander.h"
+#include "platform/app/Engine.h"
+#include "platform/app/Log.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/Preferences.h"
+
+namespace {
+
+struct Options {
+  long platforms = 30;
+  uint64_t seed = 0;
+  std::string dataDir;
+  bool verbose = false;
+};
+
+// Crashes on one platform after which the soak leaves it behind.
+constexpr int GiveUpAfter = 5;
+// Seconds in flight after which a flight counts as lost.
+constexpr double LostAfter = 120.0;
+constexpr int FramesPerSecond = 60;
+
+uint64_t Fnv(uint64_t h, const void* data, size_t n) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
+  return h;
+}
+
+template <class T>
+uint64_t Mix(uint64_t h, const T& value) {
+  return Fnv(h, &value, sizeof value);
+}
+
+// Keys of the save document that hold wall-clock times, which differ from run to run.
+bool ClockKey(const std::string& key) {
+  return key.find("Time") != std::string::npos || key.find("Date") != std::string::npos;
+}
+
+uint64_t StateHash(const Game& game, const Lander& lander) {
+  uint64_t h = 0xCBF29CE484222325ull;
+  const glm::vec3 p = lander.GetTransform().Position();
+  const double absoluteX = static_cast<double>(p.x) + game.Offset;
+  h = Mix(h, absoluteX);
+  h = Mix(h, p.y);
+  SaveGame& save = SaveGame::Instance();
+  h = Mix(h, save.LanderPlatform());
+  h = Mix(h, save.Loop());
+  h = Mix(h, save.Coins());
+  // The document as the last landing stored it.
+  const std::optional<SaveDocument> stored = SaveDocument::Parse(quor::Preferences::GetString(SaveGame::PreferencesKey));
+  if (!stored) return h;
+  for (const auto& [key, value] : stored->Members()) {
+    if (ClockKey(key)) continue;
+    h = Fnv(h, key.data(), key.size());
+    h = Fnv(h, value.data(), value.size());
+  }
+  return h;
+}
+
+bool Parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    if (a == "--seed") {
+      const char* v = next();
+      if (!v) return false;
+      o.seed = std::strtoull(v, nullptr, 10);
+    } else if (a == "--data-dir") {
+      const char* v = next();
+      if (!v) return false;
+      o.dataDir = v;
+    } else if (a == "--verbose") {
+      o.verbose = true;
+    } else if (!a.empty() && a[0] != '-') {
+      o.platforms = std::strtol(a.c_str(), nullptr, 10);
+      if (o.platforms <= 0) return false;
+    } else {
+      return false;
+    }
+  }
+  return !o.dataDir.empty();
+}
+
+// Where a dead lander met its end.
+std::string CrashCause(const Lander& lander) {
+  if (lander.GetTransform().Position().y < 0.0f) return "fell below the world";
+  if (lander.FallingFast) return "landed too fast";
+  return "hit the ground";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!Parse(argc, argv, options)) {
+    std::fprintf(stderr, "usage: quor_soak PLATFORMS --data-dir DIR [--seed S] [--verbose]\n");
+    return 2;
+  }
+  quor::Paths::SetPersistentData(options.dataDir);
+  quor::Files::CreateDirectories(quor::Paths::PersistentData());
+  // Only errors: a search logs a line per flight.
+  int errors = 0;
+  quor::Log::AddSink([&](quor::LogLevel level, std::string_view text, bool) {
+    if (level == quor::LogLevel::Error || level == quor::LogLevel::Exception) {
+      ++errors;
+      std::fprintf(stderr, "error: %.*s\n", static_cast<int>(text.size()), text.data());
+    }
+  });
+  quor::Log::SetConsoleEnabled(false);
+
+  quor::EngineConfig config;
+  quor::Engine engine(config);
+  Autopilots::Choose(Autopilots::Kind::Plan);
+  engine.Scenes().LoadAdditive("Splash");
+  for (int frame = 0; frame < 60 * FramesPerSecond && !(Game::HasInstance() && Game::Instance().Ready); ++frame) engine.Frame();
+  if (!Game::HasInstance() || !Game::Instance().Ready || !Game::Instance().CurrentLander) {
+    std::fprintf(stderr, "soak: the game did not start\n");
+    return 1;
+  }
+  Game& game = Game::Instance();
+  SaveGame& save = SaveGame::Instance();
+
+  std::vector<double> searches;
+  std::map<std::string, int> crashes;
+  std::vector<uint64_t> hashes;
+  int landings = 0, gaveUp = 0, landedBack = 0, lost = 0;
+  long farthest = save.LanderPlatform();
+  int crashesHere = 0;
+  int attempt = 0;
+  long progressed = 0;
+  const auto started = std::chrono::steady_clock::now();
+
+  game.LaunchEvent.Subscribe([&] {
+    if (auto* pilot = game.CurrentLander ? game.CurrentLander->GetComponent<AutoLander2>() : nullptr) {
+      if (pilot->Enabled()) searches.push_back(pilot->LastSearchSeconds());
+    }
+  });
+
+  bool wasDead = false;
+  long flightFrames = 0;
+  int from = save.LanderPlatform();
+  int fromLoop = save.Loop();
+  while (progressed < options.platforms) {
+    Lander& lander = *game.CurrentLander;
+    auto* planner = lander.GetComponent<AutoLander2>();
+    auto* lookAhead = lander.GetComponent<AutoLander>();
+    // The hop over the loop's end is far beyond a plan's horizon: the look-ahead pilot flies it.
+    const bool lastPlatform = save.LanderPlatform() == GameVars::LastPlatform;
+    if (lastPlatform && !lookAhead) lookAhead = lander.GetObject().AddComponent<AutoLander>();
+    if (planner) planner->SetEnabled(!lastPlatform);
+    if (lookAhead) lookAhead->SetEnabled(lastPlatform);
+    if (game.OnPlatform && planner) {
+      // A new try from a platform searches with a new seed, so that a crash is not repeated.
+      planner->Seed = static_cast<int>((options.seed * 1000003ull + static_cast<uint64_t>(save.LanderPlatform()) * 7919ull +
+                                        static_cast<uint64_t>(attempt)) & 0x7FFFFFFF);
+    }
+
+    engine.Frame();
+    flightFrames = game.OnPlatform ? 0 : flightFrames + 1;
+
+    if (lander.IsDead && !wasDead) {
+      ++crashes[CrashCause(lander)];
+      ++crashesHere;
+      ++attempt;
+      if (options.verbose) std::printf("crash leaving %d: %s\n", from, CrashCause(lander).c_str());
+    }
+    wasDead = lander.IsDead;
+
+    if (flightFrames > static_cast<long>(LostAfter * FramesPerSecond)) {
+      ++lost;
+      ++attempt;
+      ++crashesHere;
+      flightFrames = 0;
+      game.GoBackToPlatform(save.LanderPlatform());
+    }
+
+    const int here = save.LanderPlatform();
+    const int loop = save.Loop();
+    if (game.OnPlatform && !lander.IsDead && (here != from || loop != fromLoop)) {
+      const bool forward = loop > fromLoop || here > from;
+      if (forward) {
+        ++landings;
+        ++progressed;
+        hashes.push_back(StateHash(game, lander));
+        farthest = std::max(farthest, static_cast<long>(loop) * GameVars::LastPlatform + here);
+        if (options.verbose) std::printf("landed on %d (loop %d)\n", here, loop);
+      } else {
+        ++landedBack;
+      }
+      from = here;
+      fromLoop = loop;
+      crashesHere = 0;
+      attempt = 0;
+    }
+    if (crashesHere >= GiveUpAfter && game.OnPlatform && !lander.IsDead) {
+      ++gaveUp;
+      ++progressed;
+      if (options.verbose) std::printf("gave up on %d\n", here);
+      const int next = here >= GameVars::LastPlatform ? 1 : here + 1;
+      if (next == 1) save.SetLoop(save.Loop() + 1);
+      game.GoBackToPlatform(next);
+      from = next;
+      fromLoop = save.Loop();
+      crashesHere = 0;
+      attempt = 0;
+    }
+  }
+
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::vector<double> sorted = searches;
+  std::sort(sorted.begin(), sorted.end());
+  const double slowest = sorted.empty() ? 0.0 : sorted.back();
+  const double median = sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
+  int crashed = 0;
+  for (const auto& [cause, n] : crashes) crashed += n;
+
+  std::printf("platforms: %ld\n", progressed);
+  std::printf("landings: %d\n", landings);
+  std::printf("landing rate: %.1f%%\n", 100.0 * landings / std::max(1, landings + crashed + lost));
+  std::printf("crashes: %d\n", crashed);
+  for (const auto& [cause, n] : crashes) std::printf("  %s: %d\n", cause.c_str(), n);
+  std::printf("lost flights: %d\n", lost);
+  std::printf("landed back: %d\n", landedBack);
+  std::printf("gave up: %d\n", gaveUp);
+  std::printf("searches: %zu, slowest %.1f ms, median %.1f ms\n", searches.size(), slowest * 1e3, median * 1e3);
+  std::printf("farthest platform: %ld (loop %ld, platform %ld)\n", farthest, (farthest - 1) / GameVars::LastPlatform,
+              (farthest - 1) % GameVars::LastPlatform + 1);
+  std::printf("errors logged: %d\n", errors);
+  std::printf("time: %.1f s\n", seconds);
+  uint64_t all = 0xCBF29CE484222325ull;
+  for (uint64_t h : hashes) all = Mix(all, h);
+  std::printf("state hash: %016llx\n", static_cast<unsigned long long>(all));
+  for (size_t i = 0; i < hashes.size(); ++i) std::printf("landing %zu: %016llx\n", i + 1, static_cast<unsigned long long>(hashes[i]));
+  return 0;
+}
