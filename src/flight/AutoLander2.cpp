@@ -246,6 +246,7 @@ bool AutoLander2::CountsAsCollision(const quor::Collider& collider) const {
 AutoLander2::FlightPlanResult AutoLander2::GetFlightPlanResult(const Lander& lander, const glm::vec3& startPosition,
                                                                const FlightPlan& plan, const glm::vec3& target,
                                                                const quor::Collider* grab, bool draw) const {
+  ++evaluations;
   FlightPlanResult r;
   r.CollideTime = Infinity;
   r.GrabDistance = grab ? Infinity : 0.0f;

@@ -157,6 +157,8 @@ class AutoLander2 : public BaseComponent {
   // The search's generator; tests put a scripted one in its place.
   void SetRandom(std::unique_ptr<SearchRandom> generator) { random = std::move(generator); }
   int FrameCount() const { return frameCount; }
+  // Evaluations run so far.
+  int Evaluations() const { return evaluations; }
   // Real seconds the last search took.
   double LastSearchSeconds() const { return lastSearchSeconds; }
   // The coin a flight from the lander to the target should pass through, or none.
@@ -181,6 +183,7 @@ class AutoLander2 : public BaseComponent {
   // A search is done and only its launch is pending (the launch gate refused it).
   bool launchPending = false;
   double lastSearchSeconds = 0.0;
+  mutable int evaluations = 0;
   // The lander of the running search, for mutations that evaluate.
   const Lander* searchLander_ = nullptr;
 };

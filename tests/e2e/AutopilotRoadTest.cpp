@@ -78,3 +78,31 @@ TEST_F(AutopilotRoadTest, ALandingPlanDoesNotCountTheTargetPlatformOnEveryLander
 }
 
 }  // namespace quor::testing::autopilot
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+namespace quor::testing::autopilot {
+
+TEST(AutopilotScenes, EachIsItsCharactersLanderSceneWithTheAutopilot) {
+  auto read = [](const std::string& name) {
+    std::ifstream in(std::string(QUOR_CONTENT_DIR) + "/scenes/" + name + ".json");
+    return nlohmann::json::parse(in, nullptr, false);
+  };
+  for (const char* character : {"MaxLander", "GoldenLander", "OrbeckLander"}) {
+    const nlohmann::json base = read(character);
+    ASSERT_FALSE(base.is_discarded()) << character;
+    for (const auto& [suffix, type] : {std::pair{"LookAhead", "AutoLander"}, std::pair{"Plan", "AutoLander2"}}) {
+      nlohmann::json carrying = read(std::string(character) + suffix);
+      ASSERT_FALSE(carrying.is_discarded()) << character << suffix;
+      auto& components = carrying["objects"][0]["components"];
+      ASSERT_FALSE(components.empty());
+      EXPECT_EQ(components.back()["type"], type) << character << suffix;
+      components.erase(components.size() - 1);
+      EXPECT_EQ(carrying, base) << character << suffix << " is stale: run tools/make_landers.py";
+    }
+  }
+}
+
+}  // namespace quor::testing::autopilot

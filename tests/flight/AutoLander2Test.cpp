@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <deque>
 #include <limits>
 
@@ -348,6 +349,33 @@ TEST_F(AutoLander2Test, ARefusedLaunchIsRetriedWithoutSearchingAgain) {
   input->Launch = true;
   Frames(1);
   EXPECT_FALSE(input->Launch);
+}
+
+}  // namespace quor::testing::lander
+
+#include "flight/AutoLander2Coroutine.h"
+
+namespace quor::testing::lander {
+
+TEST_F(AutoLander2Test, TheFrameSteppedSearchSpansFiftyFramesOfAtMostTwentyEvaluations) {
+  auto* stepped = lander->GetObject().AddComponent<AutoLander2Coroutine>();
+  EXPECT_EQ(stepped->MaxSteps, 130);
+  EXPECT_TRUE(stepped->GenerateSeed);
+  stepped->GenerateSeed = false;
+  std::vector<int> perFrame;
+  int last = 0;
+  for (int frame = 0; frame < 200 && game->launches == 0; ++frame) {
+    Frames(1);
+    perFrame.push_back(stepped->Evaluations() - last);
+    last = stepped->Evaluations();
+  }
+  ASSERT_EQ(game->launches, 1);
+  EXPECT_EQ(last, 7 * 131);
+  EXPECT_LE(*std::max_element(perFrame.begin(), perFrame.end()), 20);
+  const auto searching = std::count_if(perFrame.begin(), perFrame.end(), [](int n) { return n > 0; });
+  EXPECT_EQ(searching, 50);
+  EXPECT_EQ(perFrame.back(), 0) << "the plan is set and launched in the frame after the search";
+  EXPECT_FALSE(stepped->CurrentFlightPlan.Empty());
 }
 
 }  // namespace quor::testing::lander
