@@ -12,6 +12,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/Content.h"
 #include "platform/storage/Files.h"
+#include "platform/text/Localization.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ struct Options {
   std::string dataDir;
   std::string screenshot;
   Autopilots::Kind autopilot = Autopilots::Kind::None;
+  std::string language;
 };
 
 // Frames a screenshot runs when --frames does not say: enough for the start-up scene to load and settle.
@@ -33,6 +35,7 @@ void Usage() {
                "  --data-dir DIR    keep the save and other files in DIR\n"
                "  --screenshot FILE draw offscreen and write the last frame to FILE as PNG\n"
                "  --autopilot KIND  let a developer autopilot fly: look-ahead or plan\n"
+               "  --language NAME   start in a language (\"English\", \"Arabic\", \"Japanese\"...)\n"
                "  --version         print the version\n"
                "  --help            print this text\n";
 }
@@ -86,6 +89,13 @@ bool Parse(int argc, char** argv, Options& o, int& exitCode) {
         exitCode = 2;
         return false;
       }
+    } else if (a == "--language") {
+      const char* v = value("a language name");
+      if (!v) {
+        exitCode = 2;
+        return false;
+      }
+      o.language = v;
     } else {
       std::cerr << "quor: unknown option " << a << "\n";
       Usage();
@@ -138,6 +148,14 @@ int main(int argc, char** argv) {
   }
 
   Autopilots::Choose(options.autopilot);
+  if (!options.language.empty()) {
+    auto* localization = quor::Localization::Instance();
+    if (!localization || !localization->SetCurrentLanguage(options.language, false)) {
+      std::cerr << "quor: no language " << options.language << "\n";
+      return 2;
+    }
+  }
+
   engine.Scenes().LoadAdditive("Splash");
   for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     engine.Frame();

@@ -1,30 +1,17 @@
 #include "core/BigNum.h"
 
 #include <cmath>
-#include <unordered_map>
 
 #include "core/NumberScale.h"
 #include "platform/text/Culture.h"
+#include "platform/text/Localization.h"
 
 namespace {
 
-struct Terms {
-  BigNum::TermLookup lookup;
-  std::unordered_map<std::string, std::string> translations;
-};
-
-Terms& T() {
-  static Terms terms;
-  return terms;
-}
-
-const std::string& Translate(const std::string& term) {
-  Terms& t = T();
-  auto it = t.translations.find(term);
-  if (it == t.translations.end()) {
-    it = t.translations.emplace(term, t.lookup ? t.lookup(term) : term).first;
-  }
-  return it->second;
+// Scale names in the current language, through the localisation; without one a term reads as itself.
+std::string Translate(const std::string& term) {
+  auto* localization = quor::Localization::Instance();
+  return localization ? localization->Translate(term) : term;
 }
 
 std::string Plain(double value) {
@@ -60,9 +47,4 @@ std::string BigNum::Text(bool shortName) const {
   const std::string n = Plain(v);
   const std::string term = shortName ? scale.ShortNameKey() : n == "1" ? scale.SingularNameKey() : scale.PluralNameKey();
   return n + " " + Translate(term);
-}
-
-void BigNum::SetTermLookup(TermLookup lookup) {
-  T().lookup = std::move(lookup);
-  T().translations.clear();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <limits>
 #include <string>
 
@@ -25,18 +24,14 @@ struct BigNum {
 
   // Index into NumberScale::List of the largest scale not above the value; -1 below a million.
   int GetScale() const;
-  // The number with its scale's singular or plural name, or its short name.
+  // The number with its scale's singular or plural name, or its short name, in the current
+  // language.
   std::string ToString() const;
   std::string ToShortString() const;
 
   bool Equals(const BigNum& other) const { return Value == other.Value; }
   size_t GetHashCode() const { return std::hash<double>{}(Value); }
 
-  // Where scale names come from: the localisation installs its term lookup (with its
-  // right-to-left fix). Until then a term reads as itself. Installing a lookup forgets the
-  // names asked before; otherwise an asked name is kept for the rest of the run.
-  using TermLookup = std::function<std::string(const std::string& term)>;
-  static void SetTermLookup(TermLookup lookup);
 
  private:
   std::string Text(bool shortName) const;

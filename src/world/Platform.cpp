@@ -7,6 +7,7 @@
 #include "core/GameVars.h"
 #include "flight/Lander.h"
 #include "flight/Trajectory.h"
+#include "interface/TextSource.h"
 #include "core/SaveGame.h"
 #include "platform/app/Log.h"
 #include "platform/physics/Collider.h"
@@ -115,7 +116,7 @@ void Platform::OnBegin() {
 
 void Platform::Place(int newIndex) {
   Index = newIndex;
-  if (Label && PlatformLinks::SetPlaceholder) PlatformLinks::SetPlaceholder(*Label, "N", newIndex);
+  if (TextSource* label = Label ? Label->GetComponent<TextSource>() : nullptr) label->SetInteger("N", newIndex);
   showSupplyBox_ = showTryCharacter_ = showRateUs_ = showFacebookPrompt_ = false;
   switch (ChooseItem(newIndex, ItemState::Current(), Counters())) {
     case Item::SupplyBox: ShowSupplyBox(); break;

@@ -4,5 +4,4 @@ std::function<PlatformLinks::View*(std::string_view)> PlatformLinks::FindView;
 std::function<PlatformLinks::View*(quor::Object&)> PlatformLinks::ViewOf;
 std::function<void()> PlatformLinks::ShowNewerSave;
 std::function<std::optional<bool>()> PlatformLinks::FacebookSignedIn;
-std::function<void(quor::Object&, std::string_view, int)> PlatformLinks::SetPlaceholder;
 PlatformLinks::Sequence PlatformLinks::Sequences;

@@ -10,7 +10,7 @@ class Transform;
 }  // namespace quor
 
 // What a platform asks of the subsystems built after the world: the GUI views it opens
-// (by their registry names), its number label, its alarm sequence,
+// (by their registry names), its alarm sequence,
 // the Facebook account and the newer-save prompt. Each owner installs its part; until then there are no views,
 // no Facebook manager, no sequences, and a platform's landing opens nothing.
 class PlatformLinks {
@@ -36,8 +36,6 @@ class PlatformLinks {
   static std::function<void()> ShowNewerSave;
   // Whether the player is signed in to Facebook; none when there is no Facebook manager.
   static std::function<std::optional<bool>()> FacebookSignedIn;
-  // Sets a text component's named placeholder.
-  static std::function<void(quor::Object& text, std::string_view placeholder, int value)> SetPlaceholder;
 
   // A timeline sequence on an object.
   struct Sequence {

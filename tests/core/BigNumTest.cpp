@@ -11,18 +11,8 @@ namespace {
 
 class BigNumTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    asked_ = 0;
-    BigNum::SetTermLookup([this](const std::string& term) {
-      ++asked_;
-      return "<" + term + ">";
-    });
-  }
-  void TearDown() override {
-    BigNum::SetTermLookup(nullptr);
-    quor::Culture::SetCurrent(quor::Culture::Invariant());
-  }
-  int asked_ = 0;
+  // No engine, so no localisation: scale names read as their terms.
+  void TearDown() override { quor::Culture::SetCurrent(quor::Culture::Invariant()); }
 };
 
 TEST_F(BigNumTest, TextNamesTheScale) {
@@ -37,12 +27,12 @@ TEST_F(BigNumTest, TextNamesTheScale) {
       {0.125, "0.13", "0.13"},
       {1234.4, "1,234", "1,234"},
       {999999, "999,999", "999,999"},
-      {1e6, "1 <ScaleMillionSingular>", "1 <ScaleMillionShort>"},
-      {1.5e6, "1.5 <ScaleMillionPlural>", "1.5 <ScaleMillionShort>"},
-      {2.345e9, "2.35 <ScaleBillionPlural>", "2.35 <ScaleBillionShort>"},
-      {123456e6, "123.46 <ScaleBillionPlural>", "123.46 <ScaleBillionShort>"},
-      {1e63, "1 <ScaleVigintillionSingular>", "1 <ScaleVigintillionShort>"},
-      {1e69, "1,000,000 <ScaleVigintillionPlural>", "1,000,000 <ScaleVigintillionShort>"},
+      {1e6, "1 ScaleMillionSingular", "1 ScaleMillionShort"},
+      {1.5e6, "1.5 ScaleMillionPlural", "1.5 ScaleMillionShort"},
+      {2.345e9, "2.35 ScaleBillionPlural", "2.35 ScaleBillionShort"},
+      {123456e6, "123.46 ScaleBillionPlural", "123.46 ScaleBillionShort"},
+      {1e63, "1 ScaleVigintillionSingular", "1 ScaleVigintillionShort"},
+      {1e69, "1,000,000 ScaleVigintillionPlural", "1,000,000 ScaleVigintillionShort"},
       {1e70, "1E+07", "1E+07"},
       {INFINITY, "Infinity", "Infinity"},
   };
@@ -59,18 +49,8 @@ TEST_F(BigNumTest, TextFollowsTheCurrentCulture) {
   quor::Culture::SetCurrent(comma);
   EXPECT_EQ(BigNum(1234.4).ToString(), "1.234");
   EXPECT_EQ(BigNum(2.5).ToString(), "2,5");
-  EXPECT_EQ(BigNum(1.5e6).ToString(), "1,5 <ScaleMillionPlural>");
+  EXPECT_EQ(BigNum(1.5e6).ToString(), "1,5 ScaleMillionPlural");
   EXPECT_EQ(BigNum(1.2345e70).ToString(), "1,235E+07");
-}
-
-TEST_F(BigNumTest, ScaleNamesAreAskedOnceUntilANewLookup) {
-  BigNum(2e6).ToString();
-  BigNum(3e6).ToString();
-  EXPECT_EQ(asked_, 1);
-  BigNum::SetTermLookup([](const std::string&) { return std::string("million"); });
-  EXPECT_EQ(BigNum(2e6).ToString(), "2 million");
-  BigNum::SetTermLookup(nullptr);
-  EXPECT_EQ(BigNum(2e6).ToString(), "2 ScaleMillionPlural");
 }
 
 TEST_F(BigNumTest, ScaleIndexBounds) {

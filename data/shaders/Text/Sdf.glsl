@@ -1,0 +1,42 @@
+// Text from a signed-distance-field atlas: the face in vertex colour times _Color, an
+// outline of _OutlineColor around it _OutlineWidth wide, the edge moved out by _FaceDilate
+// (and by the bold weight each glyph carries in its normal's x). Widths are in the units
+// of the field: 1 is the whole spread the atlas was baked with.
+#pragma queue 3000
+#pragma blend alpha
+#pragma zwrite off
+#pragma cull off
+#pragma property _Color color 1 1 1 1
+#pragma property _MainTex texture black
+#pragma property _OutlineColor color 0 0 0 1
+#pragma property _OutlineWidth float 0
+#pragma property _FaceDilate float 0
+
+#ifdef VERTEX
+out vec4 color;
+out vec2 uv;
+out float weight;
+void main() {
+  color = quor_Color * _Color;
+  uv = quor_Uv * _MainTex_ST.xy + _MainTex_ST.zw;
+  weight = quor_Normal.x;
+  gl_Position = quor_MatrixVP * quor_ObjectToWorld * vec4(quor_Position, 1.0);
+}
+#endif
+
+#ifdef FRAGMENT
+in vec4 color;
+in vec2 uv;
+in float weight;
+void main() {
+  float d = texture(_MainTex, uv).a;
+  float soft = max(fwidth(d) * 0.75, 1e-4);
+  float face = 0.5 - 0.5 * (_FaceDilate + weight);
+  float outline = face - 0.5 * _OutlineWidth;
+  float faceAlpha = smoothstep(face - soft, face + soft, d);
+  float outlineAlpha = smoothstep(outline - soft, outline + soft, d);
+  vec4 c = mix(_OutlineColor, color, _OutlineWidth > 0.0 ? faceAlpha : 1.0);
+  float a = _OutlineWidth > 0.0 ? outlineAlpha : faceAlpha;
+  quor_FragColor = vec4(c.rgb, c.a * a);
+}
+#endif

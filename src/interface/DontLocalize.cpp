@@ -1,0 +1,5 @@
+#include "interface/DontLocalize.h"
+
+#include "platform/scene/ComponentRegistry.h"
+
+QUOR_COMPONENT(DontLocalize);

@@ -1,0 +1,192 @@
+#!/usr/bin/env python3
+"""Writes the game's translation tables, data/localization/terms/<code>.json, one a language.
+
+Run from the repository root: python3 tools/make_terms.py. Texts are kept here, term by term
+with every language side by side, so a missing translation shows in review; the number scale
+names are made by each language's own rule.
+"""
+import json
+import os
+
+LANGUAGES = ["en", "ar", "ja", "ko", "zh_CN", "zh_TW", "de", "fr", "es", "ru"]
+
+# term -> texts in the order of LANGUAGES.
+TEXTS = {
+    # Asked for by name in code.
+    "SupplyBoxNotificationTitle": [
+        "Supplies have landed!", "وصلت الإمدادات!", "補給物資が届いた！", "보급품이 도착했어요!", "补给已送达！", "補給已送達！",
+        "Nachschub ist gelandet!", "Du ravitaillement est arrivé !", "¡Han llegado suministros!", "Припасы доставлены!"],
+    "SupplyBoxNotificationMessage": [
+        "A supply box is waiting for you on the platform.", "صندوق إمدادات بانتظارك على المنصة.",
+        "プラットフォームで補給ボックスが待っています。", "플랫폼에서 보급 상자가 기다리고 있어요.", "平台上有一个补给箱在等你。",
+        "平台上有一個補給箱在等你。", "Auf der Plattform wartet eine Nachschubkiste auf dich.",
+        "Une caisse de ravitaillement t'attend sur la plateforme.", "Una caja de suministros te espera en la plataforma.",
+        "На платформе тебя ждёт ящик с припасами."],
+    "Tap": [
+        "<sprite=0> Tap to play", "<sprite=0> اضغط للعب", "<sprite=0> タップしてプレイ", "<sprite=0> 탭하여 플레이", "<sprite=0> 点击开始",
+        "<sprite=0> 點擊開始", "<sprite=0> Tippen zum Spielen", "<sprite=0> Touchez pour jouer", "<sprite=0> Toca para jugar",
+        "<sprite=0> Нажми, чтобы играть"],
+    "Click": [
+        "Press OK to play", "اضغط موافق للعب", "OKを押してプレイ", "OK를 눌러 플레이", "按确定开始", "按確定開始",
+        "Drücke OK zum Spielen", "Appuie sur OK pour jouer", "Pulsa OK para jugar", "Нажми OK, чтобы играть"],
+    "Quor": ["Quor", "كوور", "クオール", "쿼르", "夸尔", "誇爾", "Quor", "Quor", "Quor", "Квор"],
+    "DoubleCoinDescription": [
+        "Collects {Bonus} times the coins", "يجمع العملات {Bonus} مرات", "コインを{Bonus}倍集める", "코인을 {Bonus}배 모아요",
+        "收集{Bonus}倍金币", "收集{Bonus}倍金幣", "Sammelt {Bonus}-mal so viele Münzen", "Ramasse {Bonus} fois plus de pièces",
+        "Recoge {Bonus} veces más monedas", "Собирает в {Bonus} раза больше монет"],
+    "InstantArrivalDescription": [
+        "Supplies arrive {Bonus} times faster", "تصل الإمدادات أسرع بـ {Bonus} مرات", "補給が{Bonus}倍速く届く",
+        "보급품이 {Bonus}배 빨리 도착해요", "补给送达速度提高{Bonus}倍", "補給送達速度提高{Bonus}倍",
+        "Nachschub kommt {Bonus}-mal schneller", "Le ravitaillement arrive {Bonus} fois plus vite",
+        "Los suministros llegan {Bonus} veces más rápido", "Припасы прибывают в {Bonus} раза быстрее"],
+    "YouGotCharacter": [
+        "You got {Character}!", "حصلت على {Character}!", "{Character}をゲット！", "{Character}을(를) 얻었어요!", "你获得了{Character}！",
+        "你獲得了{Character}！", "Du hast {Character}!", "Tu as obtenu {Character} !", "¡Has conseguido a {Character}!",
+        "Ты получил: {Character}!"],
+    "YouGotCharacterAgain": [
+        "You got {Character} again!", "حصلت على {Character} مرة أخرى!", "また{Character}をゲット！", "{Character}을(를) 또 얻었어요!",
+        "你又获得了{Character}！", "你又獲得了{Character}！", "Du hast {Character} schon wieder!", "Encore {Character} !",
+        "¡Otra vez {Character}!", "Снова {Character}!"],
+    "NOW": ["NOW", "الآن", "今すぐ", "지금", "现在", "現在", "JETZT", "MAINTENANT", "AHORA", "СЕЙЧАС"],
+    "PlatformCount": [
+        "{N} platforms!", "{N} منصة!", "{N}プラットフォーム！", "플랫폼 {N}개!", "{N}个平台！", "{N}個平台！", "{N} Plattformen!",
+        "{N} plateformes !", "¡{N} plataformas!", "Платформ: {N}!"],
+    "SkipOver": [
+        "Skip-over!", "تخطٍّ!", "スキップ！", "건너뛰기!", "跳过！", "跳過！", "Übersprungen!", "Saut !", "¡Salto!", "Перескок!"],
+    "ThankYou": [
+        "Thank you!", "شكرًا لك!", "ありがとう！", "감사합니다!", "谢谢！", "謝謝！", "Danke!", "Merci !", "¡Gracias!", "Спасибо!"],
+    "SelfieShareText": [
+        "My lander on its way to the stars! #Quor", "مركبتي في طريقها إلى النجوم! #Quor", "星を目指す私の着陸船！ #Quor",
+        "별을 향해 가는 내 착륙선! #Quor", "我的着陆器正飞向星空！#Quor", "我的著陸器正飛向星空！#Quor",
+        "Meine Landefähre auf dem Weg zu den Sternen! #Quor", "Mon atterrisseur en route vers les étoiles ! #Quor",
+        "¡Mi módulo rumbo a las estrellas! #Quor", "Мой посадочный модуль летит к звёздам! #Quor"],
+    "Me": ["Me", "أنا", "自分", "나", "我", "我", "Ich", "Moi", "Yo", "Я"],
+    "FacebookRequestTitle": [
+        "Fly with me!", "طِر معي!", "一緒に飛ぼう！", "함께 날아요!", "和我一起飞！", "和我一起飛！", "Flieg mit mir!",
+        "Vole avec moi !", "¡Vuela conmigo!", "Лети со мной!"],
+    "FacebookRequestMessage": [
+        "I reached platform {Platform}. Can you beat it?", "وصلت إلى المنصة {Platform}. هل تستطيع التفوق علي؟",
+        "プラットフォーム{Platform}に到達！超えられる？", "플랫폼 {Platform}에 도달했어요. 이길 수 있나요?", "我到达了第{Platform}个平台，你能超过我吗？",
+        "我到達了第{Platform}個平台，你能超過我嗎？", "Ich habe Plattform {Platform} erreicht. Schaffst du mehr?",
+        "J'ai atteint la plateforme {Platform}. Tu peux faire mieux ?", "Llegué a la plataforma {Platform}. ¿Puedes superarlo?",
+        "Я долетел до платформы {Platform}. Сможешь лучше?"],
+}
+
+CHARACTERS = {
+    "Max": ["Max", "ماكس", "マックス", "맥스", "马克斯", "馬克斯", "Max", "Max", "Max", "Макс"],
+    "Borvo": ["Borvo", "بورفو", "ボルヴォ", "보르보", "博尔沃", "博爾沃", "Borvo", "Borvo", "Borvo", "Борво"],
+    "Vantrel": ["Vantrel", "فانتريل", "ヴァントレル", "반트렐", "万特雷尔", "萬特雷爾", "Vantrel", "Vantrel", "Vantrel", "Вантрел"],
+    "Orbeck": ["Orbeck", "أوربيك", "オーベック", "오르벡", "奥贝克", "奧貝克", "Orbeck", "Orbeck", "Orbeck", "Орбек"],
+    "Mimo": ["Mimo", "ميمو", "ミモ", "미모", "米莫", "米莫", "Mimo", "Mimo", "Mimo", "Мимо"],
+    "Fish": ["Fish", "سمكة", "フィッシュ", "피시", "小鱼", "小魚", "Fisch", "Poisson", "Pez", "Рыбка"],
+    "FrankensteinBride": ["Frankenstein's Bride", "عروس فرانكنشتاين", "フランケンシュタインの花嫁", "프랑켄슈타인의 신부", "弗兰肯斯坦的新娘",
+                          "弗蘭肯斯坦的新娘", "Frankensteins Braut", "La Fiancée de Frankenstein", "La novia de Frankenstein",
+                          "Невеста Франкенштейна"],
+    "Octopus": ["Octopus", "أخطبوط", "タコ", "문어", "章鱼", "章魚", "Krake", "Pieuvre", "Pulpo", "Осьминог"],
+    "Glimo": ["Glimo", "غليمو", "グリモ", "글리모", "格里莫", "格里莫", "Glimo", "Glimo", "Glimo", "Глимо"],
+    "DJ": ["DJ", "دي جي", "DJ", "DJ", "DJ", "DJ", "DJ", "DJ", "DJ", "Диджей"],
+    "Pirrow": ["Pirrow", "بيرو", "ピロウ", "피로우", "皮罗", "皮羅", "Pirrow", "Pirrow", "Pirrow", "Пирроу"],
+    "Pellu": ["Pellu", "بيلو", "ペル", "펠루", "佩卢", "佩盧", "Pellu", "Pellu", "Pellu", "Пеллу"],
+    "Ulvane": ["Ulvane", "أولفان", "ウルヴェイン", "울베인", "乌尔万", "烏爾萬", "Ulvane", "Ulvane", "Ulvane", "Ульвейн"],
+    "Hurdok": ["Hurdok", "هوردوك", "ハードック", "허독", "赫尔多克", "赫爾多克", "Hurdok", "Hurdok", "Hurdok", "Хурдок"],
+    "Strax": ["Strax", "ستراكس", "ストラックス", "스트랙스", "斯特拉克斯", "斯特拉克斯", "Strax", "Strax", "Strax", "Стракс"],
+    "Creature": ["Creature", "مخلوق", "クリーチャー", "크리처", "怪物", "怪物", "Kreatur", "Créature", "Criatura", "Существо"],
+    "SailorQuor": ["Sailor Quor", "البحار كوور", "セーラー・クオール", "세일러 쿼르", "水手夸尔", "水手誇爾", "Matrose Quor",
+                   "Quor le marin", "Marinero Quor", "Моряк Квор"],
+    "Falcon9": ["Falcon 9", "فالكون 9", "ファルコン9", "팰컨 9", "猎鹰9号", "獵鷹9號", "Falcon 9", "Falcon 9", "Falcon 9", "Фалкон 9"],
+    "Golden": ["Golden", "الذهبي", "ゴールデン", "골든", "黄金号", "黃金號", "Goldi", "Doré", "Dorado", "Золотой"],
+}
+
+
+def scale_names(lang):
+    """Singular, plural and short name of each scale from a million (1e6) to a vigintillion (1e63)."""
+    exponents = range(6, 64, 3)
+    latin = ["m", "b", "tr", "quadr", "quint", "sext", "sept", "oct", "non", "dec", "undec", "duodec", "tredec",
+             "quattuordec", "quindec", "sexdec", "septendec", "octodec", "novemdec", "vigint"]
+    if lang == "en":
+        short = ["M", "B", "T", "Qa", "Qi", "Sx", "Sp", "Oc", "No", "Dc", "Ud", "Dd", "Td", "Qad", "Qid", "Sxd", "Spd",
+                 "Ocd", "Nod", "Vg"]
+        return [(p + "illion", p + "illion", s) for p, s in zip(latin, short)]
+    if lang == "ru":
+        stems = ["милли", "милли", "трилли", "квадрилли", "квинтилли", "секстилли", "септилли", "октилли", "нонилли",
+                 "децилли", "ундецилли", "дуодецилли", "тредецилли", "кваттуордецилли", "квиндецилли", "седецилли",
+                 "септдецилли", "октодецилли", "новемдецилли", "вигинтилли"]
+        short = ["млн", "млрд", "трлн"]
+        out = []
+        for i, stem in enumerate(stems):
+            word = "миллиард" if i == 1 else stem + "он"
+            out.append((word, word + "а", short[i] if i < 3 else word))
+        return out
+    if lang in ("de", "fr", "es"):
+        # The long scale: each -illion a million times the last, an -illiard (or "mil") between.
+        stems = {"de": ["Mi", "Bi", "Tri", "Quadri", "Quinti", "Sexti", "Septi", "Okti", "Noni", "Dezi"],
+                 "fr": ["mi", "bi", "tri", "quadri", "quinti", "sexti", "septi", "octi", "noni", "déci"],
+                 "es": ["mi", "bi", "tri", "cuatri", "quinti", "sexti", "septi", "octi", "noni", "deci"]}[lang]
+        out = []
+        for e in exponents:
+            stem = stems[(e - 6) // 6]
+            if lang == "de":
+                one, many = (stem + "llion", stem + "llionen") if e % 6 == 0 else (stem + "lliarde", stem + "lliarden")
+                short = {6: "Mio.", 9: "Mrd.", 12: "Bio."}.get(e, one)
+            elif lang == "fr":
+                one = stem + ("llion" if e % 6 == 0 else "lliard")
+                many = one + "s"
+                short = {6: "M", 9: "Md", 12: "Bn"}.get(e, one)
+            else:
+                if e % 6 == 0:
+                    one, many = stem + "llón", stem + "llones"
+                else:
+                    one = many = "mil " + stem + "llones"
+                short = {6: "M", 9: "mil M", 12: "B"}.get(e, one)
+            out.append((one, many, short))
+        return out
+    if lang == "ar":
+        words = ["مليون", "مليار", "تريليون", "كوادريليون", "كوينتيليون", "سكستيليون", "سبتيليون", "أوكتيليون", "نونيليون",
+                 "ديسيليون", "أنديسيليون", "دوديسيليون", "تريديسيليون", "كواتورديسيليون", "كوينديسيليون", "سكسديسيليون",
+                 "سبتنديسيليون", "أوكتوديسيليون", "نوفمديسيليون", "فيجينتيليون"]
+        return [(w, w, w) for w in words]
+    # East Asian numbers group by ten thousands.
+    units = {"ja": ["", "万", "億", "兆", "京", "垓", "秭", "穣", "溝", "澗", "正", "載", "極", "恒河沙", "阿僧祇", "那由他"],
+             "zh_CN": ["", "万", "亿", "兆", "京", "垓", "秭", "穰", "沟", "涧", "正", "载", "极", "恒河沙", "阿僧祇", "那由他"],
+             "zh_TW": ["", "萬", "億", "兆", "京", "垓", "秭", "穰", "溝", "澗", "正", "載", "極", "恆河沙", "阿僧祇", "那由他"],
+             "ko": ["", "만", "억", "조", "경", "해", "자", "양", "구", "간", "정", "재", "극", "항하사", "아승기", "나유타"]}[lang]
+    tens = {"ko": ["", "십", "백", "천"]}.get(lang, ["", "十", "百", "千"])
+    out = []
+    for e in exponents:
+        word = tens[e % 4] + units[e // 4]
+        out.append((word, word, word))
+    return out
+
+
+SCALES = ["Million", "Billion", "Trillion", "Quadrillion", "Quintillion", "Sextillion", "Septillion", "Octillion",
+          "Nonillion", "Decillion", "Undecillion", "Duodecillion", "Tredecillion", "Quattuordecillion", "Quindecillion",
+          "Sexdecillion", "Septendecillion", "Octodecillion", "Novemdecillion", "Vigintillion"]
+
+
+def table(index, lang):
+    terms = {}
+    for term, texts in TEXTS.items():
+        terms[term] = texts[index]
+    for name, texts in CHARACTERS.items():
+        terms["Character" + name] = texts[index]
+    for name, (one, many, short) in zip(SCALES, scale_names(lang)):
+        terms["Scale" + name + "Singular"] = one
+        terms["Scale" + name + "Plural"] = many
+        terms["Scale" + name + "Short"] = short
+    return terms
+
+
+def main():
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "localization", "terms")
+    os.makedirs(root, exist_ok=True)
+    for index, lang in enumerate(LANGUAGES):
+        for term, texts in list(TEXTS.items()) + list(CHARACTERS.items()):
+            if len(texts) != len(LANGUAGES):
+                raise SystemExit(f"{term} has {len(texts)} texts for {len(LANGUAGES)} languages")
+        with open(os.path.join(root, lang + ".json"), "w", encoding="utf-8") as f:
+            json.dump(table(index, lang), f, ensure_ascii=False, indent=1)
+            f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
