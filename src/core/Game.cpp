@@ -24,7 +24,10 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "services/Analytics.h"
 #include "services/FirebaseInit.h"
+#include "services/FirebaseUtil.h"
+#include "services/PrivacyManager.h"
 #include "world/Coin.h"
 #include "world/Platform.h"
 #include "world/ReoffsetObject.h"
@@ -61,6 +64,7 @@ void Game::Fields(quor::FieldVisitor& f) {
 
 void Game::OnWake() {
   SingletonComponent::OnWake();
+  FirebaseUtil::SetDefaults();
   StartRoutine(LoadRoutine());
   quor::Application::SetTargetFrameRate(60);
   GameTime::SetOriginalFixedDelta(quor::Time::FixedDeltaTime());
@@ -121,10 +125,15 @@ quor::Routine Game::FadeTime(float targetTimeScale, float targetPitch, float len
 }
 
 quor::Routine Game::LoadRoutine() {
-  const double deadline = quor::Time::UnscaledElapsed() + RemoteConfigurationTimeout;
+  // Remote configuration starts at the end of the first consent pass, which has a time-out
+  // of its own; this one counts from there.
+  double deadline = quor::Time::UnscaledElapsed() + RemoteConfigurationTimeout;
   while (!(FirebaseInit::HasInstance() && FirebaseInit::Instance().ReadyToUse)) {
-    if (quor::Time::UnscaledElapsed() >= deadline) {
-      quor::Log::Warning("Remote configuration is not ready after 10 s; starting with its defaults");
+    if (PrivacyManager::HasInstance() && !PrivacyManager::Instance().Ready) {
+      deadline = quor::Time::UnscaledElapsed() + RemoteConfigurationTimeout;
+    } else if (quor::Time::UnscaledElapsed() >= deadline) {
+      const std::string stage = FirebaseInit::HasInstance() ? FirebaseInit::Instance().Stage() : "there is no FirebaseInit";
+      quor::Log::Warning("Remote configuration is not ready after 10 s (" + stage + "); starting with its defaults");
       break;
     }
     co_await quor::NextFrame();
@@ -177,7 +186,7 @@ quor::Routine Game::LoadCharacterCoroutine(std::string name) {
   }
   // Copied: the roster may be reloaded while this routine waits.
   const Character chosen = *character;
-  Call(GameLinks::LogCharacterLoad, name);
+  Analytics::LogCharacterLoad(name);
   SaveGame::Instance().SetCurrentCharacter(name);
 
   auto& scenes = quor::SceneManager::Get();
@@ -264,7 +273,7 @@ void Game::OnLand(Platform* platform) {
   SaveGame& save = SaveGame::Instance();
   const int32_t number = platform->Index;
   if (number > save.LanderPlatform()) {
-    Call(GameLinks::LogLandPlatform, number, landTries_);
+    Analytics::LogLandPlatform(number, landTries_);
     if (save.SupplyBoxCount() >= 1) {
       if (save.Combo() + 1 > save.BestCombo()) {
         Call(GameLinks::PlayComboSequence, save.BestedCombo() || save.BestCombo() <= 4 ? "Count" : "HighScoreCount");
@@ -365,7 +374,7 @@ quor::Routine Game::ReplayRoutine(float wait) {
   SaveGame& save = SaveGame::Instance();
   ++landTries_;
   save.SetDeaths(save.Deaths() + 1);
-  if (save.Combo() > 1) Call(GameLinks::LogCombo, save.Combo());
+  if (save.Combo() > 1) Analytics::LogCombo(save.Combo());
   save.SetTargetStartCombo(0);
   save.SetBestedCombo(false);
   save.SetCombo(0);
@@ -461,5 +470,5 @@ void Game::OnApplicationPause(bool paused) {
 
 void Game::OnApplicationFocus(bool focused) {
   SingletonComponent::OnApplicationFocus(focused);
-  if (focused && SaveGame::Instance().Coins() > GameVars::StandardLaunchCost) Call(GameLinks::LogEvent, "ticket.gotfunds");
+  if (focused && SaveGame::Instance().Coins() > GameVars::StandardLaunchCost) Analytics::LogEvent("ticket.gotfunds");
 }

@@ -1,9 +1,5 @@
 #include "core/GameLinks.h"
 
-std::function<void(int, int)> GameLinks::LogLandPlatform;
-std::function<void(int)> GameLinks::LogCombo;
-std::function<void(const std::string&)> GameLinks::LogCharacterLoad;
-std::function<void(const std::string&)> GameLinks::LogEvent;
 std::function<void(std::string_view)> GameLinks::Achieve;
 std::function<void()> GameLinks::ShowSkipOver;
 std::function<void(int)> GameLinks::ShowPlatforms;
@@ -21,10 +17,6 @@ std::function<void()> GameLinks::StartTutorial;
 std::function<void()> GameLinks::ResetSelfieSpots;
 
 void GameLinks::Clear() {
-  LogLandPlatform = {};
-  LogCombo = {};
-  LogCharacterLoad = {};
-  LogEvent = {};
   Achieve = {};
   ShowSkipOver = {};
   ShowPlatforms = {};

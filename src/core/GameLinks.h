@@ -6,19 +6,13 @@
 
 class Platform;
 
-// What Game asks of the subsystems built after it: analytics, achievements and their toasts,
+// What Game asks of the subsystems built after it: achievements and their toasts,
 // the leaderboard, the position server, the GUI views it plays and waits for, the arrival
 // of tickets, the tutorials and the selfie spots. Each owner installs its part; until then a
 // call does nothing (no event is sent, nothing is shown and nothing waits), and no success is
 // reported for it.
 class GameLinks {
  public:
-  // Analytics: "land", "combo", "characterLoad", "ticket.gotfunds".
-  static std::function<void(int platform, int landTries)> LogLandPlatform;
-  static std::function<void(int combo)> LogCombo;
-  static std::function<void(const std::string& name)> LogCharacterLoad;
-  static std::function<void(const std::string& event)> LogEvent;
-
   // AchievementManager: "Combo6" ... "Combo360", "SkipOver", "BounceAndLand", "WinGame".
   static std::function<void(std::string_view achievement)> Achieve;
   // AchievementMessage.ShowSkipOver and ShowPlatforms.

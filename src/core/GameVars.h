@@ -2,9 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <optional>
-#include <string>
 
 #include "core/CoinRange.h"
 #include "platform/app/DateTime.h"
@@ -44,11 +41,10 @@ class GameVars {
   // Coins per picked-up coin, doubled by the double-coin character.
   static int32_t CoinsPerGrab();
   // The wait between character-trial offers: remote configuration's
-  // "try_character_frequency", in minutes (240 until remote configuration answers).
+  // "try_character_frequency", in minutes (240 until remote configuration is ready), kept
+  // between none and MaxTryCharacterFrequencyMinutes.
   static quor::TimeSpan TryCharacterFrequency();
-
-  // Remote configuration's integer reader, installed by its owner; nothing for a key it
-  // does not have.
-  using RemoteLongReader = std::function<std::optional<int64_t>(const std::string& key)>;
-  static void SetRemoteLongReader(RemoteLongReader reader);
+  static constexpr int64_t DefaultTryCharacterFrequencyMinutes = 240;
+  // Ten years.
+  static constexpr int64_t MaxTryCharacterFrequencyMinutes = 10LL * 365 * 24 * 60;
 };

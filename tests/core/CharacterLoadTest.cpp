@@ -5,7 +5,8 @@
 #include "core/SaveGame.h"
 #include "flight/Lander.h"
 #include "platform/scene/ComponentRegistry.h"
-#include "services/FirebaseInit.h"
+#include "platform/services/AnalyticsService.h"
+#include "platform/services/Services.h"
 #include "support/EngineTest.h"
 #include "support/GameWithoutStartUp.h"
 #include "world/WorldCustomizer.h"
@@ -91,6 +92,11 @@ TEST_F(CharacterLoadTest, AnUnknownCharacterLoadsTheDefaultAndStaysStored) {
   EXPECT_TRUE(log.Contains("Character Nobody not found"));
   EXPECT_EQ(game.CurrentLanderScene.Name(), "LanderA");
   EXPECT_EQ(SaveGame::Instance().CurrentCharacter(), "Nobody");
+  // Analytics hears the id that was asked for, not the one loaded in its place.
+  const auto& events = Services::Get().Analytics().Events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].name, "characterLoad");
+  EXPECT_EQ(events[0].parameters, (AnalyticsService::Parameters{{"character", std::string("Nobody")}}));
 }
 
 TEST_F(CharacterLoadTest, AStartDuringATrialReturnsToThePreviousCharacter) {
@@ -100,9 +106,10 @@ TEST_F(CharacterLoadTest, AStartDuringATrialReturnsToThePreviousCharacter) {
   save.SetIsTryingCharacter(true);
   save.Save();
   Restart();
-  Scene("Start", R"({"objects": [{"name": "Game", "components": [{"type": "Game"}, {"type": "FirebaseInit"}]}]})");
+  Scene("Start", R"({"objects": [{"name": "Game", "components": [{"type": "Game"}, {"type": "FirebaseInit"},
+                                                                   {"type": "PrivacyManager"}]}]})");
   SceneManager::Get().LoadNow("Start");
-  Frames(6);
+  Frames(12);
   EXPECT_EQ(SaveGame::Instance().CurrentCharacter(), "Twin");
   EXPECT_FALSE(SaveGame::Instance().IsTryingCharacter());
   EXPECT_EQ(Game::Instance().CurrentLanderScene.Name(), "LanderB");
@@ -112,9 +119,10 @@ TEST_F(CharacterLoadTest, ASavedPlatformOutsideTheWorldIsBroughtIntoRange) {
   SaveGame::Instance().SetLanderPlatform(20000);
   SaveGame::Instance().Save();
   Restart();
-  Scene("Start", R"({"objects": [{"name": "Game", "components": [{"type": "Game"}, {"type": "FirebaseInit"}]}]})");
+  Scene("Start", R"({"objects": [{"name": "Game", "components": [{"type": "Game"}, {"type": "FirebaseInit"},
+                                                                   {"type": "PrivacyManager"}]}]})");
   SceneManager::Get().LoadNow("Start");
-  Frames(2);
+  Frames(8);
   EXPECT_EQ(SaveGame::Instance().LanderPlatform(), 10001);
   EXPECT_TRUE(log.Contains("The saved platform 20000 is not a platform of the world"));
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@
 #include "flight/Lander.h"
 #include "flight/MainCamera.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/services/AnalyticsService.h"
+#include "platform/services/Services.h"
 #include "support/EngineTest.h"
 #include "support/GameWithoutStartUp.h"
 #include "world/Platform.h"
@@ -29,7 +33,7 @@ class GameFlowTest : public EngineTest {
     EngineTest::SetUp();
     SaveGame::Forget();
     GameLinks::Clear();
-    calls.clear();
+    ClearCalls();
     std::string list = R"({"Values": [)";
     for (size_t i = 0; i < std::size(Xs); ++i) {
       list += std::string(i ? "," : "") + R"({"Position": [)" + std::to_string(Xs[i]) + ", 0, 0]}";
@@ -62,16 +66,30 @@ class GameFlowTest : public EngineTest {
   }
 
   void links() {
-    GameLinks::LogLandPlatform = [this](int p, int tries) { Note("land " + std::to_string(p) + " after " + std::to_string(tries)); };
-    GameLinks::LogCombo = [this](int c) { Note("combo " + std::to_string(c)); };
     GameLinks::Achieve = [this](std::string_view a) { Note("achieve " + std::string(a)); };
     GameLinks::ShowSkipOver = [this] { Note("skip-over toast"); };
     GameLinks::PlayComboSequence = [this](std::string_view s) { Note("play " + std::string(s)); };
     GameLinks::ShowViewAnimated = [this](std::string_view v, bool show) { Note((show ? "show " : "hide ") + std::string(v)); };
-    GameLinks::LogEvent = [this](const std::string& e) { Note(e); };
   }
   void Note(const std::string& s) { calls.push_back(s); }
-  bool Called(const std::string& s) const { return std::find(calls.begin(), calls.end(), s) != calls.end(); }
+  // What the links were asked, and the analytics events sent, as "land 5 after 0" or their names.
+  bool Called(const std::string& s) const {
+    std::vector<std::string> all = calls;
+    for (const auto& e : Services::Get().Analytics().Events()) {
+      if (e.name == "land" && e.parameters) {
+        const auto& p = *e.parameters;
+        all.push_back("land " + std::get<std::string>(p.at("platform")).substr(8) + " after " +
+                      std::to_string(std::get<int32_t>(p.at("tries"))));
+      } else {
+        all.push_back(e.name);
+      }
+    }
+    return std::find(all.begin(), all.end(), s) != all.end();
+  }
+  void ClearCalls() {
+    calls.clear();
+    Services::Get().Analytics().ClearEvents();
+  }
 
   // A platform component numbered n, as the generator would place it.
   Platform* PlatformNumber(int n) {
@@ -149,7 +167,7 @@ TEST_F(GameFlowTest, SkippingPlatformsPaysOncePerStartPlatformAndLoop) {
   EXPECT_EQ(save().Coins(), 9);
   EXPECT_TRUE(Called("skip-over toast"));
   EXPECT_TRUE(Called("achieve SkipOver"));
-  calls.clear();
+  ClearCalls();
   // The same skip again in the same loop pays nothing and shows nothing.
   save().SetLanderPlatform(5);
   LandOn(7, 0.0f);
@@ -161,7 +179,7 @@ TEST_F(GameFlowTest, SkippingPlatformsPaysOncePerStartPlatformAndLoop) {
   LandOn(7, 0.0f);
   EXPECT_EQ(save().Coins(), 18);
   // 5 -> 8 lies exactly 23 units on: no coins and no key, so a later skip from 5 may pay.
-  calls.clear();
+  ClearCalls();
   save().SetLoop(2);
   save().SetLanderPlatform(5);
   LandOn(8, 0.0f);
@@ -179,7 +197,7 @@ TEST_F(GameFlowTest, LandingWhereItTookOffOnlyResetsTheTries) {
   save().SetCoins(10);
   game->Replay(0.0f);
   Frames(2);
-  calls.clear();
+  ClearCalls();
   save().SetCombo(3);
   LandOn(5, 0.0f);
   EXPECT_EQ(save().Combo(), 3);
@@ -323,10 +341,68 @@ TEST_F(GameFlowTest, FocusWithMoreThanATicketsCoinsIsReported) {
     bool reported;
   };
   for (const Case c : {Case{61, true}, Case{60, false}}) {
-    calls.clear();
+    ClearCalls();
     save().SetCoins(c.coins);
     game->OnApplicationFocus(true);
     EXPECT_EQ(Called("ticket.gotfunds"), c.reported) << c.coins;
+  }
+}
+
+TEST_F(GameFlowTest, EveryAnalyticsEventOfTheGameCarriesItsNameAndParameters) {
+  using Params = std::optional<AnalyticsService::Parameters>;
+  struct Event {
+    std::string name;
+    Params params;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    std::vector<Event> sent;
+  };
+  auto crash = [&](int combo) {
+    save().SetCombo(combo);
+    game->Replay(0.0f);
+    Frames(2);
+  };
+  auto land = [&](int from, int to) {
+    save().SetLanderPlatform(from);
+    LandOn(to, 0.0f);
+  };
+  using P = AnalyticsService::Parameters;
+  const Case cases[] = {
+      {"a crash with combo 27", [&] { crash(27); }, {{"combo", P{{"combo", std::string("combo20")}}}}},
+      {"a crash with combo 2", [&] { crash(2); }, {{"combo", P{{"combo", std::string("combo0")}}}}},
+      {"a crash with combo 1", [&] { crash(1); }, {}},
+      {"two crashes then a new platform",
+       [&] {
+         crash(0);
+         crash(0);
+         land(5, 7);
+       },
+       {{"land", P{{"platform", std::string("platform7")}, {"tries", 2}}}}},
+      {"a thinned-out platform", [&] { land(50, 51); }, {}},
+      {"a platform at a step of the thinning", [&] { land(599, 600); }, {{"land", P{{"platform", std::string("platform600")}, {"tries", 0}}}}},
+      {"the last platform", [&] { land(10000, 10001); }, {{"land", P{{"platform", std::string("platform10001")}, {"tries", 0}}}}},
+      {"the saved platform again", [&] { land(7, 7); }, {}},
+      {"focus with funds",
+       [&] {
+         save().SetCoins(61);
+         game->OnApplicationFocus(true);
+       },
+       {{"ticket.gotfunds", std::nullopt}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    ClearCalls();
+    c.act();
+    const auto& events = Services::Get().Analytics().Events();
+    ASSERT_EQ(events.size(), c.sent.size());
+    for (size_t i = 0; i < events.size(); ++i) {
+      EXPECT_EQ(events[i].name, c.sent[i].name);
+      EXPECT_EQ(events[i].parameters, c.sent[i].params);
+    }
   }
 }
 

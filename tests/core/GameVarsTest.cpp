@@ -30,18 +30,6 @@ TEST(GameVarsTest, LoopAndTimes) {
   EXPECT_EQ(GameVars::Reminders[2].TotalDays(), 14.0);
 }
 
-TEST(GameVarsTest, TrialFrequencyComesFromRemoteConfiguration) {
-  EXPECT_EQ(GameVars::TryCharacterFrequency().TotalMinutes(), 240.0);
-  GameVars::SetRemoteLongReader([](const std::string& key) -> std::optional<int64_t> {
-    if (key == "try_character_frequency") return 30;
-    return std::nullopt;
-  });
-  EXPECT_EQ(GameVars::TryCharacterFrequency().TotalMinutes(), 30.0);
-  GameVars::SetRemoteLongReader([](const std::string&) { return std::optional<int64_t>(); });
-  EXPECT_EQ(GameVars::TryCharacterFrequency().TotalMinutes(), 240.0);
-  GameVars::SetRemoteLongReader(nullptr);
-}
-
 class GameVarsSaveTest : public EngineTest {};
 
 TEST_F(GameVarsSaveTest, CoinsPerGrabFollowTheDoubleCoinCharacter) {

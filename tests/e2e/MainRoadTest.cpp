@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "core/Game.h"
 #include "core/SaveGame.h"
@@ -31,6 +33,9 @@ class MainRoadTest : public EngineTest {
     for (int frame = 1; frame <= maxFrames; ++frame) {
       Frames(1);
       if (Game::HasInstance() && Game::Instance().Ready) return frame;
+      // Start-up takes more than four frames (consent, remote configuration), so the first
+      // terrain is meshed on the job thread: give it the time a real frame would.
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return -1;
   }
