@@ -9,6 +9,7 @@
 #include "platform/input/InputInjection.h"
 #include "platform/input/KeyCode.h"
 #include "platform/render/ParticleSystem.h"
+#include "support/BootFromSplash.h"
 #include "support/EngineTest.h"
 
 namespace quor::testing::flighteffects {
@@ -21,14 +22,7 @@ class FlightEffectsTest : public EngineTest {
     SaveGame::Forget();
   }
 
-  bool Boot() {
-    SceneManager::Get().LoadAdditive("Splash");
-    for (int frame = 0; frame < 600; ++frame) {
-      Frames(1);
-      if (Game::HasInstance() && Game::Instance().Ready) return true;
-    }
-    return false;
-  }
+  bool Boot() { return BootFromSplash(engine()) > 0; }
 
   Game& game() { return Game::Instance(); }
   Lander& lander() { return *Game::Instance().CurrentLander; }

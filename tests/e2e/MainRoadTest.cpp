@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <optional>
-#include <thread>
 
 #include "core/Game.h"
 #include "core/SaveGame.h"
@@ -11,6 +9,7 @@
 #include "platform/input/KeyCode.h"
 #include "positions/LanderFlight.h"
 #include "positions/TerrainProfile.h"
+#include "support/BootFromSplash.h"
 #include "support/EngineTest.h"
 #include "world/Coin.h"
 #include "world/WorldGenerator.h"
@@ -28,17 +27,7 @@ class MainRoadTest : public EngineTest {
   }
 
   // Runs frames until the game is ready; the number of frames it took, or -1.
-  int Boot(int maxFrames = 600) {
-    SceneManager::Get().LoadAdditive("Splash");
-    for (int frame = 1; frame <= maxFrames; ++frame) {
-      Frames(1);
-      if (Game::HasInstance() && Game::Instance().Ready) return frame;
-      // Start-up takes more than four frames (consent, remote configuration), so the first
-      // terrain is meshed on the job thread: give it the time a real frame would.
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return -1;
-  }
+  int Boot() { return BootFromSplash(engine()); }
 
   Game& game() { return Game::Instance(); }
   Lander& lander() { return *Game::Instance().CurrentLander; }
