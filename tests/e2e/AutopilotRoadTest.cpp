@@ -7,6 +7,7 @@
 #include "flight/Autopilots.h"
 #include "flight/Lander.h"
 #include "platform/scene/Object.h"
+#include "support/BootFromSplash.h"
 #include "support/EngineTest.h"
 
 namespace quor::testing::autopilot {
@@ -16,12 +17,7 @@ class AutopilotRoadTest : public EngineTest {
  protected:
   bool Boot(Autopilots::Kind kind) {
     Autopilots::Choose(kind);
-    SceneManager::Get().LoadAdditive("Splash");
-    for (int frame = 0; frame < 600; ++frame) {
-      Frames(1);
-      if (Game::HasInstance() && Game::Instance().Ready) return true;
-    }
-    return false;
+    return BootFromSplash(engine()) > 0;
   }
   // Runs until the save moves past platform 1 or the lander dies, for at most `seconds`.
   void FlyFromPlatformOne(float seconds) {
