@@ -4,6 +4,7 @@
 
 #include "core/GameVars.h"
 #include "core/SaveGame.h"
+#include "interface/ScriptLocalization.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/services/NotificationService.h"
 
@@ -28,9 +29,6 @@ n::Channel GameChannel() {
   return channel;
 }
 
-// The text of a localisation term.
-std::string Term(const char* term) { return term; }
-
 }  // namespace
 
 void LocalNotifications::ReScheduleAll() {
@@ -38,7 +36,8 @@ void LocalNotifications::ReScheduleAll() {
   SaveGame& save = SaveGame::Instance();
   const quor::DateTime boxTime = save.SupplyBoxLandingTime();
   if (boxTime > quor::DateTime::Now()) {
-    Schedule({boxTime, Term("SupplyBoxNotificationTitle"), Term("SupplyBoxNotificationMessage"), NotificationType::SupplyBox},
+    Schedule({boxTime, ScriptLocalization::SupplyBoxNotificationTitle(),
+              ScriptLocalization::SupplyBoxNotificationMessage(), NotificationType::SupplyBox},
              true);
   }
   save.Save();
