@@ -1,6 +1,7 @@
 #include "core/SaveCodec.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 #include "platform/text/Culture.h"
@@ -23,7 +24,20 @@ std::optional<int32_t> SaveCodec::ParseInt(std::string_view text) {
   return value;
 }
 
-std::string SaveCodec::EncodeFloat(float value) { return quor::Culture::Invariant().FormatGeneral(value, 7); }
+std::string SaveCodec::EncodeFloat(float value) {
+  const quor::Culture& invariant = quor::Culture::Invariant();
+  std::string text = invariant.FormatGeneral(value, 7);
+  // Seven digits, as always, when the float they read back as is written with the same text
+  // again: the value settles at the first save. Near some powers of ten it would drift from
+  // save to save instead; there the fewest digits that read back exactly are written (nine
+  // always do).
+  if (!std::isfinite(value) || invariant.FormatGeneral(DecodeFloat(text), 7) == text) return text;
+  for (int digits = 8; digits <= 9; ++digits) {
+    text = invariant.FormatGeneral(value, digits);
+    if (DecodeFloat(text) == value) break;
+  }
+  return text;
+}
 
 float SaveCodec::DecodeFloat(std::string_view text) {
   const double value = quor::Culture::ParseTolerant(text).value_or(0.0);

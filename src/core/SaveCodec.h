@@ -22,7 +22,9 @@ class SaveCodec {
   static bool DecodeBool(std::string_view text) { return DecodeInt(text) != 0; }
 
   // The general format with at most 7 significant digits, always with a decimal point so
-  // that a save moves between devices of any language.
+  // that a save moves between devices of any language. The few floats whose 7-digit text
+  // would not be written alike after it is read back get the fewest more digits (8 or 9)
+  // that read back exactly, so no value drifts from save to save.
   static std::string EncodeFloat(float value);
   // A decimal point or a decimal comma; text that is not a number reads as 0.
   static float DecodeFloat(std::string_view text);
