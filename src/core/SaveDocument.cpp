@@ -41,7 +41,11 @@ void AppendQuoted(std::string& out, std::string_view text) {
 }  // namespace
 
 std::optional<SaveDocument> SaveDocument::Parse(std::string_view text) {
-  const auto json = nlohmann::ordered_json::parse(text, nullptr, false);
+  // Members are texts: what is nested below them is never kept, so no hand-made nesting can
+  // build a deep tree.
+  const auto json = nlohmann::ordered_json::parse(
+      text, [](int depth, nlohmann::ordered_json::parse_event_t, nlohmann::ordered_json&) { return depth <= 1; },
+      false);
   if (!json.is_object()) return std::nullopt;
   SaveDocument doc;
   for (const auto& [key, value] : json.items()) {
@@ -67,11 +71,13 @@ std::string SaveDocument::Serialize() const {
 }
 
 const std::string* SaveDocument::Find(const std::string& key) const {
-  const auto it = index_.find(key);
+  const auto it = index_.find(quor::Utf::Valid(key));
   return it == index_.end() ? nullptr : &members_[it->second].second;
 }
 
-void SaveDocument::Set(const std::string& key, std::string value) {
+void SaveDocument::Set(const std::string& rawKey, std::string value) {
+  // The key as Serialize writes it: two keys that differ only in bad bytes are one key.
+  const std::string key = quor::Utf::Valid(rawKey);
   if (const auto it = index_.find(key); it != index_.end()) {
     members_[it->second].second = std::move(value);
     return;
@@ -81,7 +87,7 @@ void SaveDocument::Set(const std::string& key, std::string value) {
 }
 
 void SaveDocument::Erase(const std::string& key) {
-  const auto it = index_.find(key);
+  const auto it = index_.find(quor::Utf::Valid(key));
   if (it == index_.end()) return;
   members_.erase(members_.begin() + static_cast<std::ptrdiff_t>(it->second));
   index_.clear();

@@ -21,6 +21,7 @@ class SaveDocument {
   // as U+FFFD, so the text is always valid JSON.
   std::string Serialize() const;
 
+  // Keys are taken with bad UTF-8 replaced, as Serialize writes them.
   const std::string* Find(const std::string& key) const;
   // Replaces the value in place, or adds the member at the end.
   void Set(const std::string& key, std::string value);

@@ -51,11 +51,16 @@ SaveGame::Links& SaveGame::GetLinks() {
 SaveDocument& SaveGame::Document() {
   if (loaded_) return json_;
   loaded_ = true;
-  const std::string text = Preferences::HasKey(PreferencesKey) ? Preferences::GetString(PreferencesKey) : "{}";
-  std::optional<SaveDocument> doc = SaveDocument::Parse(text);
+  std::string text = Preferences::HasKey(PreferencesKey) ? Preferences::GetString(PreferencesKey) : "{}";
+  std::optional<SaveDocument> doc;
+  if (const std::string other = Preferences::GetOtherAsText(PreferencesKey); !other.empty()) {
+    // Only hand-made data holds anything but a text here.
+    text = other;
+  } else {
+    doc = SaveDocument::Parse(text);
+  }
   if (!doc && !IsBlank(text)) {
-    Log::Error(std::string("The saved game could not be read; it was kept under \"") + BackupKey +
-               "\" and the game starts from an empty save");
+    Log::Error("The saved game could not be read; the game starts from an empty save");
     KeepAside(text);
   }
   Adopt(doc ? std::move(*doc) : SaveDocument{}, text);
@@ -82,16 +87,30 @@ void SaveGame::Adopt(SaveDocument doc, const std::string& source) {
       damaged = true;
     }
   }
-  if (damaged) {
-    Log::Error(std::string("The saved text was kept under \"") + BackupKey + "\"");
-    KeepAside(source);
-  }
+  if (damaged) KeepAside(source);
   json_ = std::move(doc);
 }
 
+std::string SaveGame::BackupKeyOf(int age) {
+  return age == 0 ? BackupKey : BackupKey + std::to_string(age + 1);
+}
+
 void SaveGame::KeepAside(const std::string& text) {
+  // A save damaged the same way at every start is kept once.
+  if (Preferences::HasKey(BackupKey) && Preferences::GetString(BackupKey) == text) return;
+  for (int age = KeptBackups - 1; age > 0; --age) {
+    const std::string older = BackupKeyOf(age), newer = BackupKeyOf(age - 1);
+    if (!Preferences::HasKey(newer)) continue;
+    Preferences::SetString(older, Preferences::GetString(newer));
+    Preferences::SetString(older + BackupTimeSuffix, Preferences::GetString(newer + BackupTimeSuffix));
+  }
   Preferences::SetString(BackupKey, text);
-  Preferences::Save();
+  Preferences::SetString(BackupKeyOf(0) + BackupTimeSuffix, SaveCodec::EncodeDate(DateTime::Now()));
+  if (Preferences::Save()) {
+    Log::Error(std::string("The saved text was kept under \"") + BackupKey + "\"");
+  } else {
+    Log::Error("The saved text could not be kept aside");
+  }
 }
 
 int32_t SaveGame::GetInt(const std::string& key, int32_t fallback) {

@@ -16,8 +16,14 @@
 class SaveGame {
  public:
   static constexpr const char* PreferencesKey = "savegame";
-  // Where unreadable saved text is kept aside for a person to look at.
+  // Where unreadable saved text is kept aside for a person to look at: the newest under
+  // BackupKey, older ones under BackupKey + "2" and + "3", each with the local time it was
+  // kept under its key + BackupTimeSuffix.
   static constexpr const char* BackupKey = "savegameBackup";
+  static constexpr const char* BackupTimeSuffix = "Time";
+  static constexpr int KeptBackups = 3;
+  // The key of the backup kept `age` backups ago (0 the newest).
+  static std::string BackupKeyOf(int age);
 
   // The process-wide save, created on first use.
   static SaveGame& Instance();

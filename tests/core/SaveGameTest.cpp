@@ -274,6 +274,48 @@ TEST_F(SaveGameTest, AnUnreadableSaveIsKeptAsideAndTheGameStartsClean) {
   EXPECT_EQ(Preferences::GetString(SaveGame::BackupKey), corrupt);
 }
 
+TEST_F(SaveGameTest, TheNewestThreeUnreadableSavesAreKeptWithTheirDates) {
+  for (const char* text : {"{1", "{2", "{3", "{3", "{4"}) {
+    Store(text);
+    EXPECT_EQ(Save().LanderPlatform(), 1);
+  }
+  const std::string kept[] = {"{4", "{3", "{2"};
+  for (int age = 0; age < SaveGame::KeptBackups; ++age) {
+    SCOPED_TRACE(age);
+    EXPECT_EQ(Preferences::GetString(SaveGame::BackupKeyOf(age)), kept[age]);
+    EXPECT_EQ(Preferences::GetString(SaveGame::BackupKeyOf(age) + SaveGame::BackupTimeSuffix), Now());
+  }
+  EXPECT_FALSE(Preferences::HasKey(SaveGame::BackupKeyOf(SaveGame::KeptBackups)));
+  EXPECT_EQ(SaveGame::BackupKeyOf(1), "savegameBackup2");
+}
+
+TEST_F(SaveGameTest, ASaveThatIsNotATextIsLoggedAndKeptAside) {
+  Preferences::SetInt(SaveGame::PreferencesKey, 12);
+  Preferences::Save();
+  Restart();
+  EXPECT_EQ(Save().LanderPlatform(), 1);
+  EXPECT_TRUE(log.Contains("The saved game could not be read"));
+  EXPECT_EQ(Preferences::GetString(SaveGame::BackupKey), "12");
+}
+
+TEST_F(SaveGameTest, ADeeplyNestedMemberReadsAsEmptyText) {
+  Store("{\"coins\":\"5\", \"arrivalShip\":" + std::string(1'000'000, '[') + std::string(1'000'000, ']') + "}");
+  EXPECT_EQ(Save().Coins(), 5);
+  EXPECT_EQ(Save().ArrivalShip(), "");
+  Save().Save();
+  EXPECT_EQ(StoredMember("arrivalShip"), "");
+}
+
+TEST_F(SaveGameTest, KeysThatDifferOnlyInBadBytesAreOneMember) {
+  Save().SetCharacterOwned("x\xFF", true);
+  Save().SetCharacterOwned("x\xFE", false);
+  EXPECT_FALSE(Save().CharacterOwned("x\xFF"));
+  Save().Save();
+  Restart();
+  EXPECT_FALSE(Save().CharacterOwned("x\xFF"));
+  EXPECT_EQ(SaveDocument::Parse(Stored())->Size(), 2u);  // the character and the play time
+}
+
 TEST_F(SaveGameTest, WhatIsNotAnObjectIsUnreadableButEmptyTextIsAnEmptySave) {
   struct Case {
     const char* stored;

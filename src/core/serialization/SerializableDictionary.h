@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "core/serialization/IKeyBasedSerializable.h"
 #include "core/serialization/KeyBasedDeserializer.h"
 #include "core/serialization/KeyBasedSerializer.h"
+#include "platform/text/Utf.h"
 
 namespace Tarvik::Serialization {
 
@@ -18,16 +21,18 @@ template <class Derived, class K, class V>
 class SerializableDictionary : public IKeyBasedSerializable {
  public:
   // Replaces the value of a key it holds, else adds the pair.
-  void Set(const K& key, V value) {
+  void Set(const K& rawKey, V value) {
+    const K key = Stored(rawKey);
     if (const auto it = index_.find(key); it != index_.end()) {
       entries_[it->second].second = std::move(value);
       return;
     }
     Add(key, std::move(value));
   }
-  bool ContainsKey(const K& key) const { return index_.contains(key); }
+  bool ContainsKey(const K& key) const { return index_.contains(Stored(key)); }
   // Raises std::invalid_argument when the key is already there.
-  void Add(const K& key, V value) {
+  void Add(const K& rawKey, V value) {
+    const K key = Stored(rawKey);
     if (!index_.emplace(key, entries_.size()).second) {
       throw std::invalid_argument("An item with the same key has already been added");
     }
@@ -63,11 +68,21 @@ class SerializableDictionary : public IKeyBasedSerializable {
 
  protected:
   const V* Find(const K& key) const {
-    const auto it = index_.find(key);
+    const auto it = index_.find(Stored(key));
     return it == index_.end() ? nullptr : &entries_[it->second].second;
   }
 
  private:
+  // A text key as the record will hold it (bad UTF-8 replaced), so that two keys which would
+  // be written alike are one key here too and the record always reads back.
+  static K Stored(const K& key) {
+    if constexpr (std::is_same_v<K, std::string>) {
+      return quor::Utf::Valid(key);
+    } else {
+      return key;
+    }
+  }
+
   std::vector<std::pair<K, V>> entries_;
   std::unordered_map<K, size_t> index_;
 };

@@ -18,6 +18,7 @@ namespace quor {
 namespace {
 
 bool failBeforeRename = false;
+bool failRename = false;
 
 bool WriteAll(int fd, const char* data, size_t size) {
   while (size > 0) {
@@ -43,8 +44,8 @@ bool SyncDirectory(const std::string& dir) {
 bool WriteAtomicRaw(const std::string& path, const char* data, size_t size, unsigned mode) {
   const std::string dir = Files::Parent(path);
   if (!dir.empty()) Files::CreateDirectories(dir);
-  const std::string temp = path + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  std::string temp = path + ".tmp-XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
     Log::Error("Cannot write " + temp + ": " + std::strerror(errno));
     return false;
@@ -77,6 +78,30 @@ std::optional<std::string> Files::ReadText(const std::string& path) {
   return out.str();
 }
 
+std::optional<std::string> Files::ReadText(const std::string& path, std::string& whyNot) {
+  whyNot.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno != ENOENT && errno != ENOTDIR) whyNot = std::strerror(errno);
+    return std::nullopt;
+  }
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      whyNot = std::strerror(errno);
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return text;
+}
+
 std::optional<std::vector<uint8_t>> Files::ReadBytes(const std::string& path) {
   auto text = ReadText(path);
   if (!text) return std::nullopt;
@@ -102,8 +127,18 @@ bool Files::Delete(const std::string& path) {
 }
 
 bool Files::Rename(const std::string& from, const std::string& to) {
+  std::string whyNot;
+  return Rename(from, to, whyNot);
+}
+
+bool Files::Rename(const std::string& from, const std::string& to, std::string& whyNot) {
+  if (failRename) {
+    whyNot = std::strerror(EACCES);
+    return false;
+  }
   std::error_code ec;
   std::filesystem::rename(from, to, ec);
+  whyNot = ec ? ec.message() : std::string();
   return !ec;
 }
 
@@ -124,6 +159,7 @@ std::vector<std::string> Files::List(const std::string& directory) {
 std::string Files::Parent(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
 
 void Files::SetFailBeforeRenameForTesting(bool fail) { failBeforeRename = fail; }
+void Files::SetFailRenameForTesting(bool fail) { failRename = fail; }
 
 namespace {
 

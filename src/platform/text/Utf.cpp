@@ -65,6 +65,19 @@ void Utf::AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+std::string Utf::Valid(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t pos = 0; pos < text.size();) {
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+      out += text[pos++];
+    } else {
+      AppendUtf8(out, DecodeUtf8(text, pos));
+    }
+  }
+  return out;
+}
+
 std::u16string Utf::ToUtf16(std::string_view utf8) {
   std::u16string out;
   out.reserve(utf8.size());

@@ -17,6 +17,10 @@ class Utf {
   static char32_t DecodeUtf8(std::string_view text, size_t& pos);
   static void AppendUtf8(std::string& out, char32_t codePoint);
 
+  // The text with every malformed sequence replaced as DecodeUtf8 reads it: the text that a
+  // UTF-8 writer puts out for it.
+  static std::string Valid(std::string_view text);
+
   static std::u16string ToUtf16(std::string_view utf8);
   // A lone surrogate reads as Replacement.
   static std::string ToUtf8(std::u16string_view utf16);

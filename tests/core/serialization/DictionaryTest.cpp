@@ -41,6 +41,22 @@ TEST(DictionaryTest, RoundTripsInInsertionOrder) {
   EXPECT_EQ(Write(back), bytes);
 }
 
+TEST(DictionaryTest, KeysThatDifferOnlyInBadBytesAreOneKeyAndTheRecordReadsBack) {
+  DictionaryStringBool map;
+  map.Set("ship\xFF", true);
+  map.Set("ship\xC0", false);  // written alike: the second replaces the first
+  map.Set("ok", true);
+  EXPECT_EQ(map.Count(), 2u);
+  EXPECT_FALSE(map["ship\xFF"]);
+  EXPECT_TRUE(map.ContainsKey("ship\xEF\xBF\xBD"));
+  EXPECT_THROW(map.Add("ship\xFE", true), std::invalid_argument);
+  const auto back = Read<DictionaryStringBool>(Write(map));
+  EXPECT_EQ(back.Count(), 2u);
+  EXPECT_FALSE(back["ship\xFF"]);
+  EXPECT_TRUE(back["ok"]);
+  EXPECT_EQ(Write(back), Write(map));
+}
+
 TEST(DictionaryTest, EmptyMapsAndMissingKeys) {
   const auto bytes = Write(DictionaryIntDouble{});
   // Both arrays are there, each with a count of 0.
