@@ -1,4 +1,5 @@
 // The quor executable: the game in a window, or headless for tests and benchmarks.
+#include <cerrno>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/Content.h"
 #include "platform/storage/Files.h"
+#include "platform/storage/Preferences.h"
 #include "platform/text/Localization.h"
 
 namespace {
@@ -62,9 +64,17 @@ bool Parse(int argc, char** argv, Options& o, int& exitCode) {
       o.headless = true;
     } else if (a == "--frames") {
       const char* v = value("a number");
-      char* end = nullptr;
-      if (!v || (o.frames = std::strtol(v, &end, 10), *end != '\0') || o.frames < 0) {
-        std::cerr << "quor: --frames needs a number of frames\n";
+      if (!v) {
+        exitCode = 2;
+        return false;
+      }
+      // Digits only, and no more than a long holds.
+      const std::string text = v;
+      errno = 0;
+      o.frames = std::strtol(text.c_str(), nullptr, 10);
+      if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || errno == ERANGE) {
+        std::cerr << "quor: --frames needs a number of frames, not \"" << text << "\"\n";
+        Usage();
         exitCode = 2;
         return false;
       }
@@ -126,7 +136,9 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   if (!Parse(argc, argv, options, exitCode)) return exitCode;
   if (!options.dataDir.empty()) quor::Paths::SetPersistentData(options.dataDir);
-  quor::Files::CreateDirectories(quor::Paths::PersistentData());
+  // A folder that cannot be written, or that another game holds, is told once here; the game
+  // then runs without saving, and Preferences::Problem keeps the reason for the interface.
+  quor::Preferences::ClaimFolder();
 
   const bool screenshot = !options.screenshot.empty();
   if (screenshot && options.headless) {
@@ -140,7 +152,13 @@ int main(int argc, char** argv) {
   config.offscreen = screenshot;
   // Screenshots step the same virtual time as headless runs, so they come out the same every time.
   config.virtualClock = options.headless || screenshot;
+  if (!quor::Content::Found()) {
+    std::cerr << "quor: the game's data was not found; looked in:\n";
+    for (const std::string& folder : quor::Content::Candidates()) std::cerr << "  " << folder << "\n";
+    return 1;
+  }
   quor::Engine engine(config);
+  quor::Log::Info("Game data from " + quor::Content::Root());
   quor::Log::Info(std::string("Quor ") + quor::Application::Version() + (options.headless ? " (headless)" : ""));
   if (!options.headless && !engine.Module<quor::Window>()) {
     std::cerr << "quor: cannot open a window (" << quor::Window::OpenError() << "); --headless runs without one\n";

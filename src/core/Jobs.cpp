@@ -1,8 +1,9 @@
 #include "core/Jobs.h"
 
-#include <pthread.h>
-#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <exception>
 
 #include "platform/scene/ComponentRegistry.h"
@@ -41,9 +42,10 @@ void Jobs::Stop() {
 }
 
 void Jobs::Run() {
-  // The lowest priority there is: the frame must never wait for terrain or file reads.
-  sched_param param{};
-  pthread_setschedparam(pthread_self(), SCHED_IDLE, &param);
+  // Behind the frame, yet never starved by other busy programs as an idle-only thread would
+  // be: the frame waits behind a fade for what this thread builds.
+  const int nice = getpriority(PRIO_PROCESS, 0);
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), std::min(19, nice + WorkerNiceness));
   for (;;) {
     Job job;
     {

@@ -12,6 +12,8 @@
 class Jobs : public SingletonComponent<Jobs> {
  public:
   using Job = std::function<void()>;
+  // How much nicer than the game the worker runs (up to the largest nice value, 19).
+  static constexpr int WorkerNiceness = 10;
 
   ~Jobs() override;
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -56,6 +61,19 @@ TEST_F(JobsTest, JobsRunInOrderOneAtATimeAndThoseAddedBeforeTheStartWait) {
   }));
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(overlaps, 0);
+}
+
+TEST_F(JobsTest, TheWorkerRunsAtANormalPolicyBehindTheGame) {
+  Jobs* jobs = Make();
+  Frames(1);
+  std::atomic<int> policy{-1}, nice{-100};
+  jobs->AddJob([&] {
+    nice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+    policy = sched_getscheduler(0);
+  });
+  ASSERT_TRUE(WaitFor([&] { return policy.load() != -1; }));
+  EXPECT_EQ(policy, SCHED_OTHER);  // an idle-only thread gets nothing while other programs are busy
+  EXPECT_EQ(nice, std::min(19, getpriority(PRIO_PROCESS, 0) + Jobs::WorkerNiceness));
 }
 
 TEST_F(JobsTest, AThrowingJobIsLoggedAndTheWorkerGoesOn) {

@@ -1,6 +1,7 @@
 #include "platform/storage/Content.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 
 #include "platform/storage/Files.h"
@@ -8,10 +9,21 @@
 namespace quor {
 namespace {
 
-std::string& RootPath() {
-  static std::string root = [] {
-    if (const char* env = std::getenv("QUOR_CONTENT_DIR"); env && *env) return std::string(env);
-    return std::string(QUOR_CONTENT_DIR);
+// A folder of game data has its scenes.
+bool HoldsData(const std::string& folder) { return Files::Exists(folder + "/scenes"); }
+
+struct Root {
+  std::string path;
+  bool found = false;
+};
+
+Root& RootPath() {
+  static Root root = [] {
+    const std::vector<std::string> candidates = Content::Candidates();
+    for (const std::string& folder : candidates) {
+      if (HoldsData(folder)) return Root{folder, true};
+    }
+    return Root{candidates.back(), false};
   }();
   return root;
 }
@@ -23,9 +35,20 @@ std::map<std::string, std::string>& Overlays() {
 
 }  // namespace
 
-const std::string& Content::Root() { return RootPath(); }
-void Content::SetRoot(std::string root) { RootPath() = std::move(root); }
-std::string Content::PathOf(const std::string& relative) { return RootPath() + "/" + relative; }
+std::vector<std::string> Content::Candidates() {
+  if (const char* env = std::getenv("QUOR_CONTENT_DIR"); env && *env) return {env};
+  std::vector<std::string> out;
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) out.push_back((exe.parent_path().parent_path() / "share/quor/data").lexically_normal().string());
+  out.push_back(QUOR_CONTENT_DIR);
+  return out;
+}
+
+const std::string& Content::Root() { return RootPath().path; }
+bool Content::Found() { return RootPath().found; }
+void Content::SetRoot(std::string root) { RootPath() = {std::move(root), true}; }
+std::string Content::PathOf(const std::string& relative) { return RootPath().path + "/" + relative; }
 
 std::optional<std::string> Content::Read(const std::string& relative) {
   if (auto it = Overlays().find(relative); it != Overlays().end()) return it->second;

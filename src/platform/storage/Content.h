@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quor {
 
@@ -9,7 +10,14 @@ namespace quor {
 // Tests may lay text over a path without touching the folder.
 class Content {
  public:
+  // Where the data is looked for, in order: QUOR_CONTENT_DIR from the environment when set
+  // (then nothing else), else share/quor/data beside the executable's folder (an installed
+  // game: bin/quor), else the source tree the game was built from.
+  static std::vector<std::string> Candidates();
+  // The first candidate that holds the data, or the last one tried when none does; Found
+  // tells which.
   static const std::string& Root();
+  static bool Found();
   static void SetRoot(std::string root);
   static std::string PathOf(const std::string& relative);
   static std::optional<std::string> Read(const std::string& relative);
