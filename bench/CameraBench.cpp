@@ -80,7 +80,6 @@ void BM_MainCameraTarget(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(rig->Target());
     state.counters["z"] = rig->Target().z;
   }
-  SaveGame::Forget();
   Content::ClearOverlays();
   std::filesystem::remove_all(data);
 }

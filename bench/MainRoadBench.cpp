@@ -10,7 +10,6 @@
 #include "platform/input/InputInjection.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/Files.h"
-#include "platform/storage/Preferences.h"
 
 namespace {
 
@@ -20,13 +19,9 @@ struct ScratchSave {
     dir = std::filesystem::temp_directory_path() / ("quor-bench-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     quor::Paths::SetPersistentData(dir.string());
-    quor::Preferences::Forget();
-    SaveGame::Forget();
     quor::Log::SetConsoleEnabled(false);
   }
   ~ScratchSave() {
-    SaveGame::Forget();
-    quor::Preferences::Forget();
     std::filesystem::remove_all(dir);
   }
   std::filesystem::path dir;
@@ -48,9 +43,6 @@ void BM_StartToReady(benchmark::State& state) {
   for (auto _ : state) {
     quor::Engine engine;
     frames = BootToReady(engine);
-    state.PauseTiming();
-    SaveGame::Forget();
-    state.ResumeTiming();
   }
   state.counters["frames"] = frames;
 }

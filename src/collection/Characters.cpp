@@ -6,6 +6,7 @@
 #include "core/SaveGame.h"
 #include "platform/app/Log.h"
 #include "platform/storage/Resources.h"
+#include "platform/app/RunState.h"
 
 namespace {
 
@@ -15,10 +16,7 @@ struct Cache {
   std::function<std::string(const std::string&)> translate;
 };
 
-Cache& C() {
-  static Cache c;
-  return c;
-}
+Cache& C() { return quor::RunState::Get<Cache>(); }
 
 }  // namespace
 

@@ -7,13 +7,15 @@
 #include "platform/app/Log.h"
 #include "platform/app/Random.h"
 #include "platform/storage/Resources.h"
+#include "platform/app/RunState.h"
 
 namespace {
 
-std::shared_ptr<EventCharactersList>& Held() {
-  static std::shared_ptr<EventCharactersList> held;
-  return held;
-}
+struct Loaded {
+  std::shared_ptr<EventCharactersList> list;
+};
+
+std::shared_ptr<EventCharactersList>& Held() { return quor::RunState::Get<Loaded>().list; }
 
 }  // namespace
 

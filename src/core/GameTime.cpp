@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/app/Time.h"
+#include "platform/app/RunState.h"
 
 namespace {
 
@@ -16,10 +17,7 @@ struct State {
   quor::Event<> onResume;
 };
 
-State& S() {
-  static State state;
-  return state;
-}
+State& S() { return quor::RunState::Get<State>(); }
 
 }  // namespace
 

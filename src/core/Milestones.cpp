@@ -4,13 +4,15 @@
 
 #include "platform/app/Log.h"
 #include "platform/storage/Resources.h"
+#include "platform/app/RunState.h"
 
 namespace {
 
-std::optional<std::deque<MilestoneDef>>& Held() {
-  static std::optional<std::deque<MilestoneDef>> held;
-  return held;
-}
+struct Catalogue {
+  std::optional<std::deque<MilestoneDef>> list;
+};
+
+std::optional<std::deque<MilestoneDef>>& Held() { return quor::RunState::Get<Catalogue>().list; }
 
 }  // namespace
 

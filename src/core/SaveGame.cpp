@@ -7,6 +7,7 @@
 #include "platform/app/Time.h"
 #include "platform/storage/Preferences.h"
 #include "platform/text/Culture.h"
+#include "platform/app/RunState.h"
 
 using quor::DateTime;
 using quor::Log;
@@ -18,10 +19,11 @@ namespace {
 const char* const DateKeys[] = {"launchTime", "launchArrivalTime", "supplyBoxLandingTime", "nextTryCharacterAt"};
 constexpr const char* SkipOverKey = "skipOverPlatforms";
 
-std::unique_ptr<SaveGame>& Slot() {
-  static std::unique_ptr<SaveGame> instance;
-  return instance;
-}
+struct Loaded {
+  std::unique_ptr<SaveGame> save;
+};
+
+std::unique_ptr<SaveGame>& Slot() { return quor::RunState::Get<Loaded>().save; }
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
 

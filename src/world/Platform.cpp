@@ -20,6 +20,7 @@
 #include "platform/scene/Scene.h"
 #include "world/PlatformLinks.h"
 #include "world/WorldGenerator.h"
+#include "platform/app/RunState.h"
 
 QUOR_COMPONENT(Platform);
 
@@ -37,10 +38,7 @@ void Platform::Fields(quor::FieldVisitor& f) {
   f("FriendMarker", FriendMarker);
 }
 
-Platform::RunCounters& Platform::Counters() {
-  static RunCounters counters;
-  return counters;
-}
+Platform::RunCounters& Platform::Counters() { return quor::RunState::Get<RunCounters>(); }
 
 Platform::ItemState Platform::ItemState::Current() {
   SaveGame& save = SaveGame::Instance();

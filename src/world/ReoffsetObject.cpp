@@ -6,6 +6,7 @@
 #include "core/GameVars.h"
 #include "core/TransformExtensions.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/app/RunState.h"
 
 QUOR_COMPONENT(ReoffsetObject);
 QUOR_COMPONENT(ReoffsetObjectWithoutStart);
@@ -15,10 +16,11 @@ namespace {
 constexpr int LoopLength = GameVars::LoopEnd - GameVars::LoopStart;
 constexpr int HalfLoop = LoopLength / 2;
 
-std::vector<ReoffsetObject*>& Registry() {
-  static std::vector<ReoffsetObject*> followers;
-  return followers;
-}
+struct Followers {
+  std::vector<ReoffsetObject*> list;
+};
+
+std::vector<ReoffsetObject*>& Registry() { return quor::RunState::Get<Followers>().list; }
 
 }  // namespace
 

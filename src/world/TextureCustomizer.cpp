@@ -5,6 +5,7 @@
 #include "platform/scene/Object.h"
 #include "world/TextureCustomizerIgnore.h"
 #include "world/WorldCustomizer.h"
+#include "platform/app/RunState.h"
 
 QUOR_COMPONENT(TextureCustomizer);
 QUOR_COMPONENT(TextureCustomizerIgnore);
@@ -19,9 +20,16 @@ std::string TextureName(const std::shared_ptr<quor::Texture>& t) { return t ? t-
 
 }  // namespace
 
+namespace {
+
+struct MadeMaterials {
+  std::vector<std::shared_ptr<quor::Material>> list;
+};
+
+}  // namespace
+
 std::vector<std::shared_ptr<quor::Material>>& TextureCustomizer::MaterialCache() {
-  static std::vector<std::shared_ptr<quor::Material>> cache;
-  return cache;
+  return quor::RunState::Get<MadeMaterials>().list;
 }
 
 void TextureCustomizer::Fields(quor::FieldVisitor& f) {

@@ -19,16 +19,7 @@ class CharactersTest : public EngineTest {
         {"Name": "Golden", "Scene": "a/b/GoldenLander.scene.json", "World": "W"},
         {"Name": "Borvo", "Scene": "BorvoLander", "World": "W", "MinPreviousCharacters": 3},
         {"Name": "Orbeck", "Scene": "OrbeckLander", "World": "W"}]})");
-    Characters::Reload();
-    SaveGame::Forget();
     Characters::SetTranslator([](const std::string& term) { return term == "CharacterBorvo" ? "Borvo the Bold" : ""; });
-  }
-  void TearDown() override {
-    SaveGame::Forget();
-    Characters::SetTranslator({});
-    Characters::Reload();
-    EventCharactersList::Reload();
-    EngineTest::TearDown();
   }
   // "Max" and the roster's two special characters are owned from the first start.
   void Own(const std::string& id) { SaveGame::Instance().SetCharacterOwned(id, true); }

@@ -5,6 +5,7 @@
 #include "core/BigNum.h"
 #include "core/ExtendString.h"
 #include "core/NumberScale.h"
+#include "platform/app/RunState.h"
 #include "platform/text/Culture.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 class BigNumTest : public ::testing::Test {
  protected:
   // No engine, so no localisation: scale names read as their terms.
-  void TearDown() override { quor::Culture::SetCurrent(quor::Culture::Invariant()); }
+  quor::RunState run_;
 };
 
 TEST_F(BigNumTest, TextNamesTheScale) {

@@ -17,12 +17,10 @@ class CharacterLoadTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    SaveGame::Forget();
     Overlay("resources/Characters.json", R"({"DefaultCharacter": "Max", "SerializeList": [
       {"Name": "Max", "Scene": "scenes/LanderA.json", "World": "WorldA"},
       {"Name": "Twin", "Scene": "scenes/LanderB.json", "World": "WorldA"},
       {"Name": "Other", "Scene": "scenes/LanderA.json", "World": "WorldB"}]})");
-    Characters::Reload();
     for (const char* lander : {"LanderA", "LanderB"}) {
       Scene(lander, std::string(R"({"objects": [{"name": ")") + lander + R"(", "components": [
         {"type": "quor.RigidBody", "UseGravity": false}, {"type": "Lander"}]}]})");
@@ -34,11 +32,6 @@ class CharacterLoadTest : public EngineTest {
     unloads = 0;
     SceneManager::Get().SceneLoaded().Subscribe([this](SceneHandle) { ++loads; });
     SceneManager::Get().SceneUnloaded().Subscribe([this](SceneHandle) { ++unloads; });
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    Characters::Reload();
-    SaveGame::Forget();
   }
 
   Game& MakeGame() {

@@ -31,7 +31,6 @@ class GameFlowTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    SaveGame::Forget();
     GameLinks::Clear();
     ClearCalls();
     std::string list = R"({"Values": [)";
@@ -62,7 +61,6 @@ class GameFlowTest : public EngineTest {
   void TearDown() override {
     GameLinks::Clear();
     EngineTest::TearDown();
-    SaveGame::Forget();
   }
 
   void links() {

@@ -23,13 +23,6 @@ class GameTimeTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     GameTime::SetOriginalFixedDelta(1.0f / 60.0f);
-    GameTime::NormalSpeedAll();
-  }
-  void TearDown() override {
-    GameTime::Resume();
-    GameTime::SetOriginalFixedDelta(Time::DefaultPhysicsStep);
-    GameTime::NormalSpeedAll();
-    EngineTest::TearDown();
   }
   int StepsOver(int frames) {
     auto* counter = Object::Create("Counter")->AddComponent<StepCounter>();

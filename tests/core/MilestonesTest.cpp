@@ -12,11 +12,6 @@ class MilestonesTest : public EngineTest {
     Overlay("resources/Milestones.json", R"({"SerializeList": [
       {"SceneName": "Canyon", "Bounds": {"Center": [500, 10, 0], "Extents": [50, 20, 5]}, "SelfieCount": 2, "Platform": 40},
       {"SceneName": "Arch", "Bounds": {"Center": [-200, 0, 0], "Extents": [10, 10, 10]}}]})");
-    Milestones::Reload();
-  }
-  void TearDown() override {
-    Milestones::Reload();
-    EngineTest::TearDown();
   }
 };
 

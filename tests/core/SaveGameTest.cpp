@@ -32,8 +32,6 @@ class SaveGameTest : public EngineTest {
   }
   void TearDown() override {
     SaveGame::GetLinks() = {};
-    DateTime::SetClockForTesting(std::nullopt);
-    Culture::SetCurrent(Culture::Invariant());
     EngineTest::TearDown();
   }
 

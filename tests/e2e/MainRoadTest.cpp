@@ -23,7 +23,6 @@ class MainRoadTest : public EngineTest {
     EngineTest::SetUp();
     // One physics step a frame, so that a flight plan's steps are frames.
     Time::SetFixedDeltaTime(1.0f / 60.0f);
-    SaveGame::Forget();
   }
 
   // Runs frames until the game is ready; the number of frames it took, or -1.
@@ -164,7 +163,6 @@ TEST_F(MainRoadTest, AFlightAfterAShiftOfTheOriginFollowsTheSamePathAsOneWithout
   ASSERT_EQ(SaveGame::Instance().LanderPlatform(), 3);
 
   // Started on platform 1 and landed on 2, the origin has moved to the lander.
-  SaveGame::Forget();
   Restart();
   SaveGame::Instance().SetLanderPlatform(1);
   ASSERT_GT(Boot(), 0);

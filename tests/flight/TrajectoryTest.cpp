@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "flight/Trajectory.h"
+#include "platform/app/RunState.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
@@ -74,7 +75,7 @@ TEST(Trajectory, SmallDragComesCloseToTheDragFreeMotion) {
 }
 
 TEST(Trajectory, StepsApproachTheClosedFormAsTheStepShrinks) {
-  quor::Time::Reset();
+  quor::RunState run;
   float previousError = 1e9f;
   for (float step : {0.02f, 0.005f, 0.00125f}) {
     quor::Time::SetFixedDeltaTime(step);
@@ -87,7 +88,6 @@ TEST(Trajectory, StepsApproachTheClosedFormAsTheStepShrinks) {
     previousError = error;
   }
   EXPECT_LT(previousError, 0.02f);
-  quor::Time::Reset();
 }
 
 }  // namespace

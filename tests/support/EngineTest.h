@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "core/SaveGame.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Time.h"
 #include "platform/scene/Templates.h"
@@ -14,14 +13,12 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/Content.h"
 #include "platform/storage/Files.h"
-#include "platform/storage/Preferences.h"
-#include "platform/storage/Resources.h"
 #include "support/LogCapture.h"
 
 namespace quor::testing {
 
-// A fresh headless engine with a virtual clock, an empty data folder of its own and
-// no content overlays; tests lay scenes and templates over the content with Overlay.
+// A fresh headless engine with a virtual clock (and so a run that starts clean), an empty
+// data folder of its own and no content overlays; tests lay scenes and templates over the content with Overlay.
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -30,19 +27,13 @@ class EngineTest : public ::testing::Test {
     std::filesystem::remove_all(dataDir_);
     std::filesystem::create_directories(dataDir_);
     Paths::SetPersistentData(dataDir_.string());
-    Preferences::Forget();
-    SaveGame::Forget();
     Content::ClearOverlays();
-    Resources::Unload();
     engine_ = std::make_unique<Engine>(Config());
   }
 
   void TearDown() override {
     engine_.reset();
     Content::ClearOverlays();
-    Resources::Unload();
-    Preferences::Forget();
-    SaveGame::Forget();
     std::filesystem::remove_all(dataDir_);
   }
 
@@ -58,8 +49,6 @@ class EngineTest : public ::testing::Test {
   // Rebuilds the engine (a restart of the game with the same data folder).
   void Restart() {
     engine_.reset();
-    Preferences::Forget();
-    SaveGame::Forget();
     engine_ = std::make_unique<Engine>(Config());
   }
 

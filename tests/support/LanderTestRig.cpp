@@ -34,7 +34,6 @@ std::string Source(const char* name) {
 void LanderTest::SetUp() {
   EngineTest::SetUp();
   Time::SetFixedDeltaTime(0.02f);
-  SaveGame::Forget();
   LanderLinks::Clear();
   calls.clear();
   LanderLinks::CameraShake = [this] { calls.push_back("shake"); };
@@ -95,7 +94,6 @@ void LanderTest::SetUp() {
 void LanderTest::TearDown() {
   LanderLinks::Clear();
   EngineTest::TearDown();
-  SaveGame::Forget();
 }
 
 void LanderTest::Fly(const glm::vec3& position, const glm::vec3& velocity) {

@@ -186,7 +186,6 @@ class PlatformLandingTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     DateTime::SetClockForTesting(At(12).ToUniversalTime());
-    Platform::Counters() = {};
     PlatformLinks::FindView = [this](std::string_view name) -> PlatformLinks::View* { return &views[std::string(name)]; };
     PlatformLinks::ShowNewerSave = [this] { ++newerSave; };
     PlatformLinks::FacebookSignedIn = [] { return std::optional<bool>(false); };
@@ -195,8 +194,6 @@ class PlatformLandingTest : public EngineTest {
     PlatformLinks::FindView = {};
     PlatformLinks::ShowNewerSave = {};
     PlatformLinks::FacebookSignedIn = {};
-    Platform::Counters() = {};
-    DateTime::SetClockForTesting(std::nullopt);
     EngineTest::TearDown();
   }
 

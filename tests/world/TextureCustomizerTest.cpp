@@ -21,15 +21,10 @@ class TextureCustomizerTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    TextureCustomizer::MaterialCache().clear();
     game = Object::Create("Game")->AddComponent<::Game>();
     look = Object::Create("World")->AddComponent<WorldCustomizer>();
     look->FrontPalette = Named("Palette");
     look->RampGame = Named("RampGame");
-  }
-  void TearDown() override {
-    TextureCustomizer::MaterialCache().clear();
-    EngineTest::TearDown();
   }
 
   static std::shared_ptr<Texture2D> Named(const std::string& name) {

@@ -1,6 +1,7 @@
 #include "platform/app/Application.h"
 
 #include "platform/app/Engine.h"
+#include "platform/app/RunState.h"
 
 namespace quor {
 namespace {
@@ -14,10 +15,7 @@ struct AppState {
   bool focused = true;
 };
 
-AppState& A() {
-  static AppState s;
-  return s;
-}
+AppState& A() { return RunState::Get<AppState>(); }
 
 struct ScreenState {
   int width = 1280;
@@ -25,10 +23,7 @@ struct ScreenState {
   float dpi = 96.0f;
 };
 
-ScreenState& S() {
-  static ScreenState s;
-  return s;
-}
+ScreenState& S() { return RunState::Get<ScreenState>(); }
 
 }  // namespace
 
@@ -57,11 +52,6 @@ void Application::SetFocused(bool focused) {
 }
 
 std::string Application::Version() { return QUOR_VERSION; }
-
-void Application::Reset() {
-  A() = AppState{};
-  S() = ScreenState{};
-}
 
 int Screen::Width() { return S().width; }
 int Screen::Height() { return S().height; }

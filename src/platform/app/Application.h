@@ -25,7 +25,6 @@ class Application {
   static void SetPaused(bool paused);
   static void SetFocused(bool focused);
   static std::string Version();
-  static void Reset();
 };
 
 // The screen in pixels and its density.

@@ -9,6 +9,7 @@
 #include "platform/app/Errors.h"
 #include "platform/app/Log.h"
 #include "platform/app/MainThread.h"
+#include "platform/app/RunState.h"
 #include "platform/app/Time.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/SceneManager.h"
@@ -43,9 +44,8 @@ bool RegisterEngineModule(int order, std::type_index type, ModuleFactory factory
 Engine::Engine(EngineConfig config) : config_(std::move(config)) {
   if (current) throw InvalidOperationError("An engine is running already");
   current = this;
+  run_ = std::make_unique<RunState>();
   Log::SetMainThread();
-  Time::Reset();
-  Application::Reset();
   MainThread::Clear();
   scenes_ = std::make_unique<SceneManager>();
   templates_ = std::make_unique<Templates>();
@@ -62,6 +62,7 @@ Engine::~Engine() {
   ProcessDestroys();
   routines_.Clear();
   templates_.reset();
+  run_.reset();
   // Facilities go in reverse order of creation: later ones may use earlier ones.
   while (!modules_.empty()) modules_.pop_back();
   scenes_.reset();

@@ -14,6 +14,7 @@ namespace quor {
 
 class Component;
 class Object;
+class RunState;
 class SceneManager;
 class Templates;
 
@@ -127,6 +128,8 @@ class Engine {
   void TeardownComponent(Component& c);
 
   EngineConfig config_;
+  // What lasts this run; it goes after the scenes that use it and before the facilities.
+  std::unique_ptr<RunState> run_;
   std::unique_ptr<SceneManager> scenes_;
   std::unique_ptr<Templates> templates_;
   RoutineScheduler routines_;

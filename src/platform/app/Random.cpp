@@ -1,4 +1,5 @@
 #include "platform/app/Random.h"
+#include "platform/app/RunState.h"
 
 namespace quor {
 namespace {
@@ -7,10 +8,7 @@ struct State {
   uint32_t x = 123456789, y = 362436069, z = 521288629, w = 88675123;
 };
 
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return RunState::Get<State>(); }
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/app/RunState.h"
+
 namespace quor {
 namespace {
 
@@ -20,10 +22,7 @@ struct TimeState {
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 };
 
-TimeState& S() {
-  static TimeState s;
-  return s;
-}
+TimeState& S() { return RunState::Get<TimeState>(); }
 
 }  // namespace
 
@@ -44,8 +43,6 @@ double Time::RealtimeSinceStartup() {
 }
 int64_t Time::FrameCount() { return S().frame; }
 bool Time::InPhysicsStep() { return S().inPhysics; }
-
-void Time::Reset() { S() = TimeState{}; }
 
 void Time::BeginFrame(double unscaledDelta) {
   TimeState& s = S();

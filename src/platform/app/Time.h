@@ -30,7 +30,6 @@ class Time {
   static bool InPhysicsStep();
 
   // Driven by the engine.
-  static void Reset();
   static void BeginFrame(double unscaledDelta);
   static void BeginPhysicsStep();
   static void EndPhysicsStep();

@@ -4,14 +4,16 @@
 
 #include "platform/render/Graphics.h"
 #include "platform/render/GraphicsDevice.h"
+#include "platform/app/RunState.h"
 
 namespace quor {
 namespace {
 
-std::weak_ptr<RenderTexture>& ActiveSlot() {
-  static std::weak_ptr<RenderTexture> active;
-  return active;
-}
+struct Target {
+  std::weak_ptr<RenderTexture> active;
+};
+
+std::weak_ptr<RenderTexture>& ActiveSlot() { return RunState::Get<Target>().active; }
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/app/Log.h"
+#include "platform/app/RunState.h"
 #include "platform/storage/Files.h"
 #include "platform/text/Utf.h"
 
@@ -40,22 +41,27 @@ struct Store {
   std::string keepBeforeWrite;
 };
 
-Store& S() {
-  static Store s;
-  return s;
-}
+Store& S() { return RunState::Get<Store>(); }
 
-// The data folder held by this game.
+// The data folder held by this run; the end of the run lets go of it.
 struct Claim {
   std::string folder;
   int lockFd = -1;
   std::string problem;
+
+  Claim() = default;
+  Claim(const Claim&) = delete;
+  Claim& operator=(const Claim&) = delete;
+  ~Claim() { Release(); }
+  void Release() {
+    if (lockFd >= 0) ::close(lockFd);
+    folder.clear();
+    lockFd = -1;
+    problem.clear();
+  }
 };
 
-Claim& C() {
-  static Claim c;
-  return c;
-}
+Claim& C() { return RunState::Get<Claim>(); }
 
 std::string Stamp() {
   char stamp[32];
@@ -263,8 +269,7 @@ std::string Preferences::Problem() { return C().problem.empty() ? S().refusal : 
 void Preferences::Forget() {
   S() = Store{};
   // A restart lets go of the folder too.
-  if (C().lockFd >= 0) ::close(C().lockFd);
-  C() = Claim{};
+  C().Release();
 }
 
 }  // namespace quor

@@ -4,25 +4,29 @@
 
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/storage/Content.h"
+#include "platform/app/RunState.h"
 
 namespace quor {
 namespace {
 
+// How each kind of asset is read: registered once, before main.
+std::map<std::type_index, Resources::Loader>& Loaders() {
+  static std::map<std::type_index, Resources::Loader> loaders;
+  return loaders;
+}
+
+// What this run has read.
 struct State {
-  std::map<std::type_index, Resources::Loader> loaders;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
   std::map<const void*, std::string> names;
 };
 
-State& S() {
-  static State s;
-  return s;
-}
+State& S() { return RunState::Get<State>(); }
 
 }  // namespace
 
 bool Resources::RegisterLoader(std::type_index type, Loader loader) {
-  S().loaders[type] = std::move(loader);
+  Loaders()[type] = std::move(loader);
   return true;
 }
 
@@ -31,7 +35,7 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::str
   auto key = std::make_pair(type, name);
   if (auto it = S().cache.find(key); it != S().cache.end()) return it->second;
   const Loader* loader = nullptr;
-  if (auto it = S().loaders.find(type); it != S().loaders.end()) loader = &it->second;
+  if (auto it = Loaders().find(type); it != Loaders().end()) loader = &it->second;
   else if (fallback) loader = &fallback;
   if (!loader) {
     error = "No loader for the asset '" + name + "'";

@@ -1,4 +1,5 @@
 #include "platform/text/Culture.h"
+#include "platform/app/RunState.h"
 
 #include <charconv>
 #include <cmath>
@@ -87,10 +88,11 @@ std::string Fixed(const Digits& d, const Culture& culture, bool group) {
   return Sign(d) + integer + (fraction.empty() ? "" : culture.DecimalSeparator + fraction);
 }
 
-Culture& CurrentSlot() {
-  static Culture current;
-  return current;
-}
+struct Chosen {
+  Culture culture;
+};
+
+Culture& CurrentSlot() { return RunState::Get<Chosen>().culture; }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/app/RunState.h"
 #include "platform/text/Culture.h"
 
 namespace quor::testing {
@@ -115,6 +116,7 @@ TEST(CultureTest, ParsesEitherDecimalSeparator) {
 }
 
 TEST(CultureTest, CurrentIsInvariantUntilSet) {
+  RunState run;
   EXPECT_EQ(Culture::Current().DecimalSeparator, ".");
   Culture::SetCurrent(Comma());
   EXPECT_EQ(Culture::Current().FormatDecimals(2.5, 2), "2,5");
