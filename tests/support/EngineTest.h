@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "core/SaveGame.h"
+#include "platform/app/DateTime.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Time.h"
 #include "platform/scene/Templates.h"
@@ -13,12 +15,14 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/Content.h"
 #include "platform/storage/Files.h"
+#include "platform/storage/Preferences.h"
+#include "platform/storage/Resources.h"
 #include "support/LogCapture.h"
 
 namespace quor::testing {
 
 // A fresh headless engine with a virtual clock (and so a run that starts clean), an empty
-// data folder of its own and no content overlays; tests lay scenes and templates over the content with Overlay.
+// data folder of its own, the real date and no content overlays; tests lay scenes and templates over the content with Overlay.
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -26,8 +30,10 @@ class EngineTest : public ::testing::Test {
                ("quor-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
     std::filesystem::remove_all(dataDir_);
     std::filesystem::create_directories(dataDir_);
+    // The world outside a run, which a restart keeps: the data folder, the content and the clock.
     Paths::SetPersistentData(dataDir_.string());
     Content::ClearOverlays();
+    DateTime::SetClockForTesting(std::nullopt);
     engine_ = std::make_unique<Engine>(Config());
   }
 

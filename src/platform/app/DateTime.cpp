@@ -6,8 +6,6 @@
 #include <ctime>
 #include <limits>
 
-#include "platform/app/RunState.h"
-
 namespace quor {
 namespace {
 
@@ -15,11 +13,7 @@ constexpr int64_t TicksPerDay = 86400LL * TimeSpan::TicksPerSecond;
 // Days from 0001-01-01 to 1970-01-01.
 constexpr int64_t UnixEpochDays = 719162;
 
-struct ClockOverride {
-  std::optional<DateTime> utcNow;
-};
-
-std::optional<DateTime>& Override() { return RunState::Get<ClockOverride>().utcNow; }
+std::optional<DateTime> clockOverride;
 
 // Days since 1970-01-01 of a proleptic Gregorian date (Howard Hinnant's algorithm).
 int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
@@ -83,7 +77,7 @@ std::optional<DateTime> DateTime::FromParts(int year, int month, int day, int ho
 }
 
 DateTime DateTime::UtcNow() {
-  if (const auto& now = Override()) return {now->ticks_, Kind::Utc};
+  if (clockOverride) return {clockOverride->ticks_, Kind::Utc};
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   const int64_t unixTicks = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() / 100;
   return {Clamp(unixTicks + UnixEpochDays * TicksPerDay), Kind::Utc};
@@ -91,7 +85,7 @@ DateTime DateTime::UtcNow() {
 
 DateTime DateTime::Now() { return UtcNow().ToLocalTime(); }
 
-void DateTime::SetClockForTesting(std::optional<DateTime> utcNow) { Override() = utcNow; }
+void DateTime::SetClockForTesting(std::optional<DateTime> utcNow) { clockOverride = utcNow; }
 
 int DateTime::Year() const {
   int y, m, d;
