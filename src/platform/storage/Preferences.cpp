@@ -240,8 +240,8 @@ bool Preferences::ClaimFolder() {
   Claim& c = C();
   const std::string folder = Paths::PersistentData();
   if (c.lockFd >= 0 && c.folder == folder) return c.problem.empty();
-  if (c.lockFd >= 0) ::close(c.lockFd);
-  c = Claim{folder, -1, ""};
+  c.Release();
+  c.folder = folder;
   auto fail = [&](std::string why) {
     c.problem = "the data folder " + folder + " " + why + "; the game runs without saving";
     Log::Error("Nothing will be saved: " + c.problem);
