@@ -136,9 +136,6 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   if (!Parse(argc, argv, options, exitCode)) return exitCode;
   if (!options.dataDir.empty()) quor::Paths::SetPersistentData(options.dataDir);
-  // A folder that cannot be written, or that another game holds, is told once here; the game
-  // then runs without saving, and Preferences::Problem keeps the reason for the interface.
-  quor::Preferences::ClaimFolder();
 
   const bool screenshot = !options.screenshot.empty();
   if (screenshot && options.headless) {
@@ -158,6 +155,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   quor::Engine engine(config);
+  // A folder that cannot be written, or that another game holds, is told once here; the game
+  // then runs without saving, and Preferences::Problem keeps the reason for the interface.
+  // The claim lasts as long as the run.
+  quor::Preferences::ClaimFolder();
   quor::Log::Info("Game data from " + quor::Content::Root());
   quor::Log::Info(std::string("Quor ") + quor::Application::Version() + (options.headless ? " (headless)" : ""));
   if (!options.headless && !engine.Module<quor::Window>()) {
