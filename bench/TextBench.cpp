@@ -76,8 +76,25 @@ void BM_TextFrameOfTwentyChanges(benchmark::State& state) {
   }
 }
 
+// The main thread's part of a glyph first met at run time: asking for it, and, once the
+// baker has rendered it, copying it into the atlas (the upload to the GPU is whole-atlas,
+// at the next draw).
+void BM_TextGlyphArrival(benchmark::State& state) {
+  quor::Log::SetConsoleEnabled(false);
+  auto font = quor::Resources::Load<quor::FontAsset>("Arial Unicode SDF Japanese");
+  uint32_t glyph = 1000;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(font->Request(0, ++glyph));
+    state.PauseTiming();
+    font->BakeOne();
+    state.ResumeTiming();
+    font->Pump();
+  }
+}
+
 BENCHMARK(BM_TextLabelLatin);
 BENCHMARK(BM_TextLabelArabic);
 BENCHMARK(BM_TextFrameOfTwentyChanges);
+BENCHMARK(BM_TextGlyphArrival)->Iterations(300);
 
 }  // namespace

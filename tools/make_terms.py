@@ -72,6 +72,70 @@ TEXTS = {
         "Я долетел до платформы {Platform}. Сможешь лучше?"],
 }
 
+# Texts the views show through their sources' LocalizedKey.
+VIEW_TEXTS = {
+    "MenuLaunch": ["Launch", "انطلاق", "発射", "발사", "发射", "發射", "Start", "Décoller", "Despegar", "Старт"],
+    "MenuTripTime": ["Trip time", "مدة الرحلة", "到着まで", "도착까지", "行程时间", "行程時間", "Flugzeit", "Durée du trajet",
+                     "Tiempo de viaje", "Время в пути"],
+    "MenuTicket": ["Ticket", "تذكرة", "チケット", "티켓", "票", "票", "Ticket", "Ticket", "Billete", "Билет"],
+    "MenuCharacters": ["Characters {N}/{T}", "الشخصيات {N}/{T}", "キャラクター {N}/{T}", "캐릭터 {N}/{T}", "角色 {N}/{T}",
+                       "角色 {N}/{T}", "Figuren {N}/{T}", "Personnages {N}/{T}", "Personajes {N}/{T}", "Персонажи {N}/{T}"],
+    "MenuSelfies": ["Selfies", "صور السيلفي", "セルフィー", "셀카", "自拍", "自拍", "Selfies", "Selfies", "Selfis", "Селфи"],
+    "MenuSound": ["Sound", "الصوت", "サウンド", "소리", "声音", "聲音", "Ton", "Son", "Sonido", "Звук"],
+    "MenuNeedCoins": ["{C} coins for a ticket", "{C} عملة للتذكرة", "チケットまであと{C}コイン", "티켓까지 코인 {C}개",
+                      "还差{C}金币换票", "還差{C}金幣換票", "{C} Münzen bis zum Ticket", "{C} pièces pour un ticket",
+                      "{C} monedas para un billete", "{C} монет до билета"],
+    "HudPlatform": ["Platform {P}", "المنصة {P}", "プラットフォーム {P}", "플랫폼 {P}", "平台 {P}", "平台 {P}", "Plattform {P}",
+                    "Plateforme {P}", "Plataforma {P}", "Платформа {P}"],
+    "HudBestCombo": ["Best combo {R}", "أفضل سلسلة {R}", "最高コンボ {R}", "최고 콤보 {R}", "最高连击 {R}", "最高連擊 {R}",
+                     "Beste Serie {R}", "Meilleur combo {R}", "Mejor combo {R}", "Лучшее комбо {R}"],
+    "HudCombo": ["Combo x{N}", "سلسلة x{N}", "コンボ x{N}", "콤보 x{N}", "连击 x{N}", "連擊 x{N}", "Serie x{N}", "Combo x{N}",
+                 "Combo x{N}", "Комбо x{N}"],
+    "HudFuel": ["Fuel", "الوقود", "燃料", "연료", "燃料", "燃料", "Treibstoff", "Carburant", "Combustible", "Топливо"],
+    "MessageArrival": ["Supplies arrive at platform {Platform}", "تصل الإمدادات إلى المنصة {Platform}",
+                       "補給はプラットフォーム{Platform}に届く", "보급품이 플랫폼 {Platform}에 도착해요", "补给将送达第{Platform}个平台",
+                       "補給將送達第{Platform}個平台", "Nachschub kommt auf Plattform {Platform} an",
+                       "Le ravitaillement arrive à la plateforme {Platform}", "Los suministros llegan a la plataforma {Platform}",
+                       "Припасы прибудут на платформу {Platform}"],
+    "MessageTimeLeft": ["{Timer} left", "متبقٍ {Timer}", "残り{Timer}", "{Timer} 남음", "剩余{Timer}", "剩餘{Timer}",
+                        "Noch {Timer}", "Encore {Timer}", "Quedan {Timer}", "Осталось {Timer}"],
+    "MessageTryCharacter": ["Try {Character} for one flight!", "جرّب {Character} في رحلة واحدة!", "{Character}で1回飛んでみよう！",
+                            "{Character}(으)로 한 번 날아 보세요!", "试用{Character}飞一次！", "試用{Character}飛一次！",
+                            "Flieg einmal mit {Character}!", "Essaie {Character} le temps d'un vol !",
+                            "¡Prueba a {Character} durante un vuelo!", "Попробуй {Character} в одном полёте!"],
+    "MessageRateUs": ["Enjoying Quor? Rate it!", "هل تستمتع بـ Quor؟ قيّمها!", "Quorは楽しい？評価してね！", "Quor가 재미있나요? 평가해 주세요!",
+                      "喜欢Quor吗？给个评分吧！", "喜歡Quor嗎？給個評分吧！", "Gefällt dir Quor? Bewerte es!",
+                      "Tu aimes Quor ? Donne une note !", "¿Te gusta Quor? ¡Valóralo!", "Нравится Quor? Оцени игру!"],
+    "MessageRate": ["Rate", "قيّم", "評価する", "평가하기", "评分", "評分", "Bewerten", "Noter", "Valorar", "Оценить"],
+    "MessageLater": ["Later", "لاحقًا", "あとで", "나중에", "以后再说", "以後再說", "Später", "Plus tard", "Más tarde", "Позже"],
+    "MessageNewerSave": ["A newer saved game was found. Load it?", "وُجدت لعبة محفوظة أحدث. هل تريد تحميلها؟",
+                         "新しいセーブデータがあります。読み込みますか？", "더 최근 저장 게임이 있어요. 불러올까요?", "发现更新的存档，要载入吗？",
+                         "發現更新的存檔，要載入嗎？", "Es gibt einen neueren Spielstand. Laden?",
+                         "Une sauvegarde plus récente existe. La charger ?", "Hay una partida guardada más reciente. ¿Cargarla?",
+                         "Найдено более новое сохранение. Загрузить?"],
+    "MessageYes": ["Yes", "نعم", "はい", "예", "是", "是", "Ja", "Oui", "Sí", "Да"],
+    "MessageNo": ["No", "لا", "いいえ", "아니요", "否", "否", "Nein", "Non", "No", "Нет"],
+    "TutorialThrust": ["Hold to fire the engine", "اضغط مطولًا لتشغيل المحرك", "長押しでエンジン噴射", "길게 눌러 엔진 분사",
+                       "按住以点燃引擎", "按住以點燃引擎", "Halten, um zu zünden", "Maintiens pour allumer le moteur",
+                       "Mantén pulsado para encender el motor", "Удерживай, чтобы включить двигатель"],
+    "TutorialLand": ["Land gently on the platform", "اهبط بلطف على المنصة", "プラットフォームにそっと着陸", "플랫폼에 살짝 착륙하세요",
+                     "轻轻降落在平台上", "輕輕降落在平台上", "Lande sanft auf der Plattform", "Pose-toi doucement sur la plateforme",
+                     "Aterriza con suavidad en la plataforma", "Мягко сядь на платформу"],
+    "TutorialFuel": ["Mind your fuel!", "انتبه للوقود!", "燃料に注意！", "연료를 조심하세요!", "注意燃料！", "注意燃料！",
+                     "Achte auf den Treibstoff!", "Surveille ton carburant !", "¡Cuidado con el combustible!", "Следи за топливом!"],
+    "TutorialSelfie": ["Take a selfie here!", "التقط صورة سيلفي هنا!", "ここでセルフィーを撮ろう！", "여기서 셀카를 찍어요!", "在这里自拍吧！",
+                       "在這裡自拍吧！", "Mach hier ein Selfie!", "Prends un selfie ici !", "¡Hazte un selfi aquí!",
+                       "Сделай здесь селфи!"],
+    "TutorialTicket": ["Use a ticket to fly on", "استخدم تذكرة لمواصلة الطيران", "チケットを使って飛び続けよう", "티켓을 써서 계속 날아요",
+                       "用一张票继续飞行", "用一張票繼續飛行", "Flieg mit einem Ticket weiter", "Utilise un ticket pour continuer",
+                       "Usa un billete para seguir volando", "Используй билет, чтобы лететь дальше"],
+    "CarouselLocked": ["Locked", "مقفل", "ロック中", "잠김", "未解锁", "未解鎖", "Gesperrt", "Verrouillé", "Bloqueado", "Закрыто"],
+    "GalleryEmpty": ["No selfies yet", "لا توجد صور سيلفي بعد", "まだセルフィーがありません", "아직 셀카가 없어요", "还没有自拍", "還沒有自拍",
+                     "Noch keine Selfies", "Pas encore de selfie", "Aún no hay selfis", "Пока нет селфи"],
+    "FriendsRanking": ["Friends", "الأصدقاء", "フレンド", "친구", "好友", "好友", "Freunde", "Amis", "Amigos", "Друзья"],
+    "FacebookConnect": ["Connect", "اتصال", "接続", "연결", "连接", "連接", "Verbinden", "Se connecter", "Conectar", "Подключить"],
+}
+
 CHARACTERS = {
     "Max": ["Max", "ماكس", "マックス", "맥스", "马克斯", "馬克斯", "Max", "Max", "Max", "Макс"],
     "Borvo": ["Borvo", "بورفو", "ボルヴォ", "보르보", "博尔沃", "博爾沃", "Borvo", "Borvo", "Borvo", "Борво"],
@@ -165,7 +229,7 @@ SCALES = ["Million", "Billion", "Trillion", "Quadrillion", "Quintillion", "Sexti
 
 def table(index, lang):
     terms = {}
-    for term, texts in TEXTS.items():
+    for term, texts in list(TEXTS.items()) + list(VIEW_TEXTS.items()):
         terms[term] = texts[index]
     for name, texts in CHARACTERS.items():
         terms["Character" + name] = texts[index]
@@ -180,7 +244,7 @@ def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "localization", "terms")
     os.makedirs(root, exist_ok=True)
     for index, lang in enumerate(LANGUAGES):
-        for term, texts in list(TEXTS.items()) + list(CHARACTERS.items()):
+        for term, texts in list(TEXTS.items()) + list(VIEW_TEXTS.items()) + list(CHARACTERS.items()):
             if len(texts) != len(LANGUAGES):
                 raise SystemExit(f"{term} has {len(texts)} texts for {len(LANGUAGES)} languages")
         with open(os.path.join(root, lang + ".json"), "w", encoding="utf-8") as f:

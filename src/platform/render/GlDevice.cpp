@@ -384,12 +384,21 @@ void GlDevice::BindTexture(const Texture* texture, const std::string& fallback) 
   t.lastUsed = frame_;
   if (!t.texture) glGenTextures(1, &t.texture);
   glBindTexture(GL_TEXTURE_2D, t.texture);
+  const GLenum format = picture->Channels() == 4 ? GL_RGBA : GL_RGB;
+  const auto& changes = picture->RowChanges();
   if (t.version != picture->Version()) {
     t.version = picture->Version();
-    const GLenum format = picture->Channels() == 4 ? GL_RGBA : GL_RGB;
+    t.rows = changes.empty() ? 0 : changes.back().version;
     glTexImage2D(GL_TEXTURE_2D, 0, picture->Channels() == 4 ? GL_RGBA8 : GL_RGB8, picture->Width(), picture->Height(), 0,
                  format, GL_UNSIGNED_BYTE, picture->GetRawTextureData().data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  }
+  for (const auto& change : changes) {
+    if (change.version <= t.rows) continue;
+    const size_t rowBytes = static_cast<size_t>(picture->Width()) * static_cast<size_t>(picture->Channels());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, change.first, picture->Width(), change.count, format, GL_UNSIGNED_BYTE,
+                    picture->GetRawTextureData().data() + rowBytes * static_cast<size_t>(change.first));
+    t.rows = change.version;
   }
   ApplySampling(*picture, t.filter, t.wrap);
 }

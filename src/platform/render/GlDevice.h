@@ -46,6 +46,7 @@ class GlDevice : public GraphicsDevice {
   struct TextureEntry {
     unsigned texture = 0;
     uint64_t version = 0;
+    uint64_t rows = 0;  // the last row change sent
     uint64_t lastUsed = 0;
     int filter = -1, wrap = -1;
   };

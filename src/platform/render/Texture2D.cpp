@@ -83,7 +83,23 @@ void Texture2D::SetPixel(int x, int y, const glm::vec4& color) {
   for (int c = 0; c < Channels(); ++c) p[c] = ToByte(color[c]);
 }
 
-void Texture2D::Apply() { version_ = ResourceId::Next(); }
+void Texture2D::Apply() {
+  version_ = ResourceId::Next();
+  rowChanges_.clear();
+}
+
+void Texture2D::ApplyRows(int first, int count) {
+  // Past a few bands, one whole upload is cheaper than many small ones.
+  constexpr size_t MaxBands = 16;
+  first = std::clamp(first, 0, height_);
+  count = std::clamp(count, 0, height_ - first);
+  if (count == 0) return;
+  if (rowChanges_.size() >= MaxBands) {
+    Apply();
+    return;
+  }
+  rowChanges_.push_back({ResourceId::Next(), first, count});
+}
 
 void Texture2D::ReadPixels(const RectInt& source, int destX, int destY) {
   // Only the part that lands inside this texture is read.

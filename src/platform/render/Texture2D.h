@@ -39,6 +39,16 @@ class Texture2D : public Texture {
   // Lets the GPU copy pick up the changes.
   void Apply();
   uint64_t Version() const { return version_; }
+  // Lets the GPU copy pick up changes to rows [first, first + count) alone: far less to send
+  // than the whole of a large texture (a font atlas gaining glyphs).
+  void ApplyRows(int first, int count);
+  struct RowChange {
+    uint64_t version;
+    int first;
+    int count;
+  };
+  // The row changes since the last Apply, oldest first.
+  const std::vector<RowChange>& RowChanges() const { return rowChanges_; }
 
   // Copies a rectangle of the active render target (the screen when none is active) to
   // (destX, destY) of this texture; parts outside either image are left out.
@@ -57,6 +67,7 @@ class Texture2D : public Texture {
   TextureFormat format_;
   std::vector<uint8_t> pixels_;
   uint64_t version_ = ResourceId::Next();
+  std::vector<RowChange> rowChanges_;
 };
 
 // Bilinear resampling of tightly packed, bottom-up pixel rows (shared with the null renderer's copies).

@@ -196,8 +196,10 @@ bool FontAsset::Pump() {
     done.swap(baked_);
   }
   if (done.empty()) return false;
+  dirtyFrom_ = atlas_->Height();
+  dirtyTo_ = 0;
   for (Baked& b : done) Place(b);
-  atlas_->Apply();
+  if (dirtyTo_ > dirtyFrom_) atlas_->ApplyRows(dirtyFrom_, dirtyTo_ - dirtyFrom_);
   ++generation_;
   return true;
 }
@@ -222,8 +224,8 @@ void FontAsset::Place(Baked& b) {
   shelfX_ += b.width + Gap;
   shelfHeight_ = std::max(shelfHeight_, b.height);
 
-  // The atlas's own bytes, changed in place (the texture is ours); Pump's Apply publishes
-  // them. The texture's rows run bottom-up, the glyph's top-down.
+  // The atlas's own bytes, changed in place (the texture is ours); Pump publishes
+  // the rows it changed. The texture's rows run bottom-up, the glyph's top-down.
   auto& pixels = const_cast<std::vector<uint8_t>&>(atlas_->GetRawTextureData());
   for (int r = 0; r < b.height; ++r) {
     const int row = H - 1 - (top + r);
@@ -233,6 +235,8 @@ void FontAsset::Place(Baked& b) {
       dst[c * 4 + 3] = b.pixels[static_cast<size_t>(r) * b.width + c];
     }
   }
+  dirtyFrom_ = std::min(dirtyFrom_, H - (top + b.height));
+  dirtyTo_ = std::max(dirtyTo_, H - top);
   const float px = static_cast<float>(pixelSize_);
   record.empty = false;
   record.uvMin = {static_cast<float>(x) / W, 1.0f - static_cast<float>(top + b.height) / H};

@@ -100,6 +100,8 @@ class FontAsset : public std::enable_shared_from_this<FontAsset> {
   int shelfY_ = 0;
   int shelfHeight_ = 0;
   bool full_ = false;
+  int dirtyFrom_ = 0;  // texture rows written by the current Pump
+  int dirtyTo_ = 0;
   uint64_t generation_ = 1;
   std::unordered_map<uint64_t, GlyphRecord> glyphs_;
 

@@ -5,6 +5,9 @@
 #include "platform/render/Texture2D.h"
 #include "platform/render/Window.h"
 #include "platform/storage/Files.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/text/TextMesh.h"
 #include "platform/text/TextModule.h"
 #include "support/EngineTest.h"
 
@@ -30,6 +33,17 @@ constexpr const char* Panel = R"({"objects": [
     "Text": "マックスをゲット！プラットフォームで補給ボックスが待っています。", "FontSize": 26, "RectSize": [560, 80],
     "Alignment": "MiddleCenter"}]}
 ]})";
+
+int LightPixels(int width, int height) {
+  RenderTexture::SetActive(nullptr);
+  Texture2D picture(width, height, TextureFormat::RGB24);
+  picture.ReadPixels({0, 0, width, height}, 0, 0);
+  int light = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) light += picture.GetPixel(x, y).r > 0.6f ? 1 : 0;
+  }
+  return light;
+}
 
 class TextScreenshotTest : public EngineTest {
  protected:
@@ -67,6 +81,26 @@ TEST_F(TextScreenshotTest, APanelOfTextsInThreeScripts) {
     }
     EXPECT_GT(light, 200) << "the row at " << centre;
   }
+}
+
+// Glyphs that reach an atlas already on the GPU are sent as the rows they fill.
+TEST_F(TextScreenshotTest, GlyphsBakedAfterTheAtlasWasDrawnReachTheScreen) {
+  if (!engine().Module<Window>()) GTEST_SKIP() << "No OpenGL here: " << Window::OpenError();
+  Scene("Panel", R"({"objects": [
+    {"name": "Camera", "position": [0, 0, -10],
+     "components": [{"type": "quor.Camera", "Orthographic": true, "OrthographicSize": 240, "BackgroundColor": "#000000ff"}]},
+    {"name": "Word", "components": [{"type": "quor.TextMesh", "Text": "I", "FontSize": 80, "Alignment": "MiddleCenter"}]}]})");
+  SceneManager::Get().LoadAdditive("Panel");
+  Frames(1);
+  TextModule::Instance()->Finish();
+  Frames(2);
+  const int one = LightPixels(Width, Height);
+  ASSERT_GT(one, 100);
+  Object::FindByName("Word")->GetComponent<TextMesh>()->SetText("I WWW");
+  Frames(1);
+  TextModule::Instance()->Finish();
+  Frames(2);
+  EXPECT_GT(LightPixels(Width, Height), one * 4) << "the new glyphs show, not blanks of the old atlas";
 }
 
 }  // namespace
