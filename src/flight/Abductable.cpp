@@ -7,6 +7,7 @@
 
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Object.h"
 #include "platform/scene/Transform.h"
 
 QUOR_COMPONENT(Abductable);
