@@ -140,12 +140,8 @@ quor::Routine Game::LoadRoutine() {
   }
 
   SaveGame& save = SaveGame::Instance();
-  const int32_t platform = save.LanderPlatform();
-  if (platform < 1 || platform > GameVars::LastPlatform) {
-    const int32_t fixed = std::clamp(platform, 1, GameVars::LastPlatform);
-    quor::Log::Error("The saved platform " + std::to_string(platform) + " is not a platform of the world; starting on " +
-                     std::to_string(fixed));
-    save.SetLanderPlatform(fixed);
+  if (const int32_t platform = save.LanderPlatform(); PlatformOfTheWorld(platform, "starting") != platform) {
+    save.SetLanderPlatform(PlatformOfTheWorld(platform, nullptr));
   }
 
   std::string character = save.CurrentCharacter();
@@ -187,37 +183,57 @@ quor::Routine Game::LoadCharacterCoroutine(std::string name) {
   // Copied: the roster may be reloaded while this routine waits.
   const Character chosen = *character;
   Analytics::LogCharacterLoad(name);
-  SaveGame::Instance().SetCurrentCharacter(name);
 
+  // Both scenes are loaded and checked before anything changes: a roster entry whose scene is
+  // missing or broken leaves the working lander and world, and its id is not stored.
   auto& scenes = quor::SceneManager::Get();
   const std::string landerScene = Autopilots::SceneFor(chosen.SceneName());
-  if (!(CurrentLanderScene.IsValid() && CurrentLanderScene.Name() == landerScene)) {
-    if (!scenes.IsLoaded(landerScene)) {
-      scenes.LoadAdditive(landerScene);
-      co_await quor::NextFrame();
-    }
-    const quor::SceneHandle next = scenes.GetByName(landerScene);
-    if (CurrentLander && CurrentLanderScene.IsValid() && CurrentLanderScene != next) scenes.Unload(CurrentLanderScene);
-    CurrentLanderScene = next;
-    quor::Object* root = next.FirstRoot();
-    CurrentLander = root ? root->GetComponent<Lander>() : nullptr;
-    if (!CurrentLander) quor::Log::Error("The lander scene " + landerScene + " has no Lander on its first root object");
-    if (CurrentLander) Autopilots::Attach(*CurrentLander);
+  const bool sameLander = CurrentLanderScene.IsValid() && CurrentLanderScene.Name() == landerScene;
+  if (!sameLander && !scenes.IsLoaded(landerScene)) {
+    scenes.LoadAdditive(landerScene);
+    co_await quor::NextFrame();
   }
-
   WorldCustomizer* look = CurrentCustomizer();
   const bool sameWorld = look && scenes.SceneOf(look->GetObject()).Name() == chosen.World;
   if (!sameWorld) {
     if (!scenes.IsLoaded(chosen.World)) scenes.LoadAdditive(chosen.World);
     co_await quor::NextFrame();
-    const quor::SceneHandle next = scenes.GetByName(chosen.World);
-    if (CurrentWorldScene.IsValid() && CurrentWorldScene != next) scenes.Unload(CurrentWorldScene);
-    CurrentWorldScene = next;
-    quor::Object* root = next.FirstRoot();
-    WorldCustomizer* customizer = root ? root->GetComponent<WorldCustomizer>() : nullptr;
-    if (!customizer) quor::Log::Error("The world scene " + chosen.World + " has no WorldCustomizer on its first root object");
+  }
+  const quor::SceneHandle nextLander = sameLander ? CurrentLanderScene : scenes.GetByName(landerScene);
+  quor::Object* landerRoot = nextLander.IsValid() ? nextLander.FirstRoot() : nullptr;
+  Lander* lander = landerRoot ? landerRoot->GetComponent<Lander>() : nullptr;
+  const quor::SceneHandle nextWorld = sameWorld ? quor::SceneHandle{} : scenes.GetByName(chosen.World);
+  quor::Object* worldRoot = nextWorld.IsValid() ? nextWorld.FirstRoot() : nullptr;
+  WorldCustomizer* customizer = worldRoot ? worldRoot->GetComponent<WorldCustomizer>() : nullptr;
+  if (!sameLander && !lander) {
+    quor::Log::Error("The lander scene " + landerScene + (nextLander.IsValid() ? " has no Lander on its first root object"
+                                                                                 : " could not be loaded"));
+  }
+  if (!sameWorld && !customizer) {
+    quor::Log::Error("The world scene " + chosen.World + (nextWorld.IsValid()
+                                                              ? " has no WorldCustomizer on its first root object"
+                                                              : " could not be loaded"));
+  }
+  if ((!sameLander && !lander) || (!sameWorld && !customizer)) {
+    quor::Log::Error("Character " + name + " is not loaded; the game goes on with what it has");
+    if (!sameLander && nextLander.IsValid()) scenes.Unload(nextLander);
+    if (!sameWorld && nextWorld.IsValid()) scenes.Unload(nextWorld);
+    if (GameInput::HasInstance()) GameInput::Instance().Enabled = true;
+    co_return;
+  }
+  SaveGame::Instance().SetCurrentCharacter(name);
+
+  if (!sameLander) {
+    if (CurrentLanderScene.IsValid() && CurrentLanderScene != nextLander) scenes.Unload(CurrentLanderScene);
+    CurrentLanderScene = nextLander;
+    CurrentLander = lander;
+    Autopilots::Attach(*lander);
+  }
+  if (!sameWorld) {
+    if (CurrentWorldScene.IsValid() && CurrentWorldScene != nextWorld) scenes.Unload(CurrentWorldScene);
+    CurrentWorldScene = nextWorld;
     SetCurrentCustomizer(customizer);
-    quor::Log::Info("Load customizer " + (customizer ? customizer->GetObject().Name() : std::string("none")));
+    quor::Log::Info("Load customizer " + customizer->GetObject().Name());
     if (WorldGenerator::HasInstance()) WorldGenerator::Instance().ClearPrefabs();
   }
 
@@ -231,6 +247,25 @@ void Game::PlaceLanderOnPlatform() {
   if (!lander) return;
   lander->GetTransform().SetPosition(lander->GetPositionInPlatform(SaveGame::Instance().LanderPlatform()));
   if (quor::RigidBody* body = lander->Rigidbody.Get()) body->SetVelocity(glm::vec3(0.0f));
+  LanderPutBack();
+}
+
+void Game::LanderPutBack() {
+  const Lander* lander = CurrentLander.Get();
+  // Behind the end again: a landing there is no new loop.
+  if (lander && lander->GetTransform().Position().x + static_cast<float>(Offset) < static_cast<float>(GameVars::LoopEnd)) {
+    loop_ = false;
+  }
+  PutBackEvent.Raise();
+}
+
+int32_t Game::PlatformOfTheWorld(int32_t number, const char* what) {
+  const int32_t fixed = std::clamp(number, 1, GameVars::LastPlatform);
+  if (fixed != number && what) {
+    quor::Log::Error("Platform " + std::to_string(number) + " is not a platform of the world; " + what + " on " +
+                     std::to_string(fixed));
+  }
+  return fixed;
 }
 
 bool Game::MilestoneInWindow(float d) {
@@ -304,7 +339,7 @@ void Game::OnLand(Platform* platform) {
         if (Lander* lander = CurrentLander.Get()) {
           const float d = lander->GetPositionInPlatform(number).x - lander->GetPositionInPlatform(old).x;
           for (const CoinRange& range : GameVars::CoinsPerSkipOver) {
-            if (range.Range.Min < d && d < range.Range.Max) {
+            if (range.Contains(d)) {
               save.SetCoins(save.Coins() + range.Coins);
               Call(GameLinks::CountCredits, range.Coins);
               skips.push_back(key);
@@ -456,6 +491,7 @@ void Game::LoopReoffset(int32_t delta) {
 }
 
 void Game::GoBackToPlatform(int32_t number) {
+  number = PlatformOfTheWorld(number, "going back");
   SaveGame& save = SaveGame::Instance();
   if (number > save.LanderPlatform() && save.Loop() > 0) save.SetLoop(save.Loop() - 1);
   save.SetLanderPlatform(number);

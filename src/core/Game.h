@@ -59,6 +59,8 @@ class Game : public SingletonComponent<Game> {
 
   quor::Event<> LaunchEvent;
   quor::Event<> LandEvent;
+  // The lander was put back on its platform without a landing (after a crash).
+  quor::Event<> PutBackEvent;
 
   void Fields(quor::FieldVisitor& f) override;
   void OnWake() override;
@@ -97,7 +99,11 @@ class Game : public SingletonComponent<Game> {
   // The floating origin and the loop.
   void Reoffset();
   void LoopReoffset(int32_t delta);
+  // Outside 1..LastPlatform the nearest platform of the world, with a logged error.
   void GoBackToPlatform(int32_t number);
+  // The lander was put back on its platform (after a crash, a load): behind the end of the
+  // world, the pass over the end no longer counts.
+  void LanderPutBack();
 
  protected:
   quor::Routine LoadRoutine();
@@ -105,6 +111,9 @@ class Game : public SingletonComponent<Game> {
   quor::Routine ComboBonus();
   void PlaceLanderOnPlatform();
   void LoadGuiOnce();
+  // The number brought into 1..LastPlatform; a number outside is logged with `what` the game
+  // does with it ("starting"), unless that is null.
+  static int32_t PlatformOfTheWorld(int32_t number, const char* what);
 
   quor::Ref<WorldCustomizer> currentCustomizer_;
   std::vector<quor::Ref<Coin>> coinsPickedUp_;

@@ -413,6 +413,7 @@ void Lander::Reset() {
   GetTransform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   GetTransform().SetPosition(GetPositionInPlatform(SaveGame::Instance().LanderPlatform()));
   Fuel = MaxFuel;
+  if (Game::HasInstance() && Game::Instance().CurrentLander.Get() == this) Game::Instance().LanderPutBack();
 }
 
 void Lander::Reoffset(int amount) { GetTransform().Translate({-static_cast<float>(amount), 0.0f, 0.0f}); }

@@ -31,7 +31,8 @@ void Coin::Reset() {
 void Coin::OnOverlapBegin(quor::Collider& other) {
   Component::OnOverlapBegin(other);
   if (Collected()) return;
-  Lander* lander = other.GetObject().GetComponentInParent<Lander>();
+  // Only the lander's own body: a trigger it carries (a beam, a sensor) collects nothing.
+  Lander* lander = other.GetObject().GetComponent<Lander>();
   if (!lander || lander->IsDead) return;
   if (collider_) collider_->SetEnabled(false);
   if (Game::HasInstance()) Game::Instance().PickedUpCoin(this);

@@ -20,6 +20,8 @@ void PlatformParticleSystem::OnBegin() {
   Game& game = Game::Instance();
   launchSubscription_ = game.LaunchEvent.Subscribe([this] { Launched(); });
   landSubscription_ = game.LandEvent.Subscribe([this] { Landed(); });
+  // Put back after a crash, the lander rests here again without a landing.
+  putBackSubscription_ = game.PutBackEvent.Subscribe([this] { Landed(); });
 }
 
 void PlatformParticleSystem::OnTeardown() {
@@ -28,6 +30,7 @@ void PlatformParticleSystem::OnTeardown() {
   Game& game = Game::Instance();
   game.LaunchEvent.Unsubscribe(launchSubscription_);
   game.LandEvent.Unsubscribe(landSubscription_);
+  game.PutBackEvent.Unsubscribe(putBackSubscription_);
 }
 
 void PlatformParticleSystem::Launched() {

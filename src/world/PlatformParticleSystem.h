@@ -18,4 +18,5 @@ class PlatformParticleSystem : public quor::Component {
   void Landed();
   int launchSubscription_ = 0;
   int landSubscription_ = 0;
+  int putBackSubscription_ = 0;
 };

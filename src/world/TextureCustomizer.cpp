@@ -79,6 +79,9 @@ void TextureCustomizer::Apply() {
           if (copy->ShaderName() != shared->ShaderName()) continue;
           if (copy->HasProperty("_LightRamp") && copy->GetTexture("_LightRamp") != shared->GetTexture("_LightRamp")) continue;
           if (copy->HasProperty("_MainTex") && copy->GetTextureOffset("_MainTex") != shared->GetTextureOffset("_MainTex")) continue;
+          // Platforms, coins and landers differ only in colour: each keeps its own.
+          if (copy->HasProperty("_Color") && copy->GetColor("_Color") != shared->GetColor("_Color")) continue;
+          if (copy->Keywords() != shared->Keywords()) continue;
           renderer->SharedMaterial = copy;
         }
       }

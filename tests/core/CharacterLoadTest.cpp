@@ -20,7 +20,9 @@ class CharacterLoadTest : public EngineTest {
     Overlay("resources/Characters.json", R"({"DefaultCharacter": "Max", "SerializeList": [
       {"Name": "Max", "Scene": "scenes/LanderA.json", "World": "WorldA"},
       {"Name": "Twin", "Scene": "scenes/LanderB.json", "World": "WorldA"},
-      {"Name": "Other", "Scene": "scenes/LanderA.json", "World": "WorldB"}]})");
+      {"Name": "Other", "Scene": "scenes/LanderA.json", "World": "WorldB"},
+      {"Name": "NoLander", "Scene": "scenes/Missing.json", "World": "WorldB"},
+      {"Name": "NoWorld", "Scene": "scenes/LanderB.json", "World": "Nowhere"}]})");
     for (const char* lander : {"LanderA", "LanderB"}) {
       Scene(lander, std::string(R"({"objects": [{"name": ")") + lander + R"(", "components": [
         {"type": "quor.RigidBody", "UseGravity": false}, {"type": "Lander"}]}]})");
@@ -92,6 +94,26 @@ TEST_F(CharacterLoadTest, AnUnknownCharacterLoadsTheDefaultAndStaysStored) {
   EXPECT_EQ(events[0].parameters, (AnalyticsService::Parameters{{"character", std::string("Nobody")}}));
 }
 
+TEST_F(CharacterLoadTest, AnEntryWhoseSceneIsMissingKeepsTheWorkingScenesAndIsNotStored) {
+  Game& game = MakeGame();
+  Load(game, "Max");
+  const SceneHandle lander = game.CurrentLanderScene, world = game.CurrentWorldScene;
+  for (const char* broken : {"NoLander", "NoWorld"}) {
+    SCOPED_TRACE(broken);
+    log.Clear();
+    Load(game, broken);
+    EXPECT_TRUE(log.Contains(std::string("Character ") + broken + " is not loaded"));
+    EXPECT_EQ(game.CurrentLanderScene, lander);
+    EXPECT_EQ(game.CurrentWorldScene, world);
+    ASSERT_TRUE(game.CurrentLander);
+    EXPECT_TRUE(SceneManager::Get().IsLoaded("LanderA"));
+    EXPECT_NE(game.CurrentCustomizer(), nullptr);
+    EXPECT_EQ(SaveGame::Instance().CurrentCharacter(), "Max");
+    EXPECT_FALSE(SceneManager::Get().IsLoaded("WorldB")) << "what loaded for it is let go";
+    EXPECT_FALSE(SceneManager::Get().IsLoaded("LanderB"));
+  }
+}
+
 TEST_F(CharacterLoadTest, AStartDuringATrialReturnsToThePreviousCharacter) {
   SaveGame& save = SaveGame::Instance();
   save.SetCurrentCharacter("Other");
@@ -117,7 +139,7 @@ TEST_F(CharacterLoadTest, ASavedPlatformOutsideTheWorldIsBroughtIntoRange) {
   SceneManager::Get().LoadNow("Start");
   Frames(8);
   EXPECT_EQ(SaveGame::Instance().LanderPlatform(), 10001);
-  EXPECT_TRUE(log.Contains("The saved platform 20000 is not a platform of the world"));
+  EXPECT_TRUE(log.Contains("Platform 20000 is not a platform of the world; starting on 10001"));
 }
 
 TEST_F(CharacterLoadTest, WithoutRemoteConfigurationStartUpGoesOnAfterItsTimeOut) {

@@ -277,18 +277,36 @@ TEST_F(GameFlowTest, PassingAnEndOfTheWorldWrapsWithoutMovingTheLanderAndCountsA
   EXPECT_TRUE(Called("show Intro")) << "platform 1 shows the intro";
 }
 
+TEST_F(GameFlowTest, ACrashAfterPassingTheEndPutsTheLanderBackBehindItAndCountsNoLoop) {
+  save().SetLanderPlatform(9);
+  game->OnPlatform = false;
+  game->Offset = GameVars::LoopEnd;
+  lander->GetTransform().SetPosition({0.0f, 1, 0});
+  Frames(1);  // over the end: the next landing would count a loop
+  lander->Reset();
+  EXPECT_NEAR(lander->GetTransform().Position().x + static_cast<float>(game->Offset), Xs[8], 1e-3f);
+  LandOn(9, lander->GetTransform().Position().x);
+  EXPECT_EQ(save().Loop(), 0);
+  EXPECT_FALSE(Called("achieve WinGame"));
+}
+
 TEST_F(GameFlowTest, GoingBackToAPlatformOfThePreviousLoop) {
   struct Case {
     int to;
+    int platform;
     int loop;
+    bool error;
   };
-  const Case cases[] = {{9000, 1}, {30, 2}};
+  const Case cases[] = {{9000, 9000, 1, false}, {30, 30, 2, false}, {0, 1, 2, true}, {20000, 10001, 1, true}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    log.Clear();
     save().SetLanderPlatform(40);
     save().SetLoop(2);
     game->GoBackToPlatform(c.to);
-    EXPECT_EQ(save().LanderPlatform(), c.to);
+    EXPECT_EQ(save().LanderPlatform(), c.platform);
     EXPECT_EQ(save().Loop(), c.loop);
+    EXPECT_EQ(log.Errors(), c.error ? 1 : 0);
     Frames(2);
   }
 }

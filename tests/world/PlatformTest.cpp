@@ -366,6 +366,11 @@ TEST_F(PlatformLandingTest, TheRestingEffectPlaysOnTheLandersPlatformOnly) {
   game->LandEvent.Raise();
   EXPECT_TRUE(sparks->GetObject().ActiveSelf());
   EXPECT_TRUE(sparks->IsPlaying());
+  // A crash: launched, then put back on the platform without a landing.
+  game->LaunchEvent.Raise();
+  game->LanderPutBack();
+  EXPECT_TRUE(sparks->GetObject().ActiveSelf());
+  EXPECT_TRUE(sparks->IsPlaying());
 }
 
 TEST_F(PlatformLandingTest, ASoundPlaysWhenNewParticlesAppear) {

@@ -122,6 +122,31 @@ TEST_F(TextureCustomizerTest, RenderersOfOneToonMaterialShareOneCustomisedCopy) 
   EXPECT_EQ(rb->SharedMaterial->GetTexture("_MainTex"), look->FrontPalette);
 }
 
+TEST_F(TextureCustomizerTest, MaterialsOfOtherColoursOrKeywordsKeepCopiesOfTheirOwn) {
+  game->SetCurrentCustomizer(look);
+  auto coloured = [] {
+    return MaterialOf("Tarvik/ToonLighting",
+                      "#pragma property _MainTex texture white\n#pragma property _Color color 1 1 1 1\n");
+  };
+  auto red = coloured(), green = coloured(), lit = coloured(), redAgain = coloured();
+  red->SetColor("_Color", {1, 0, 0, 1});
+  green->SetColor("_Color", {0, 1, 0, 1});
+  lit->SetColor("_Color", {1, 0, 0, 1});
+  lit->EnableKeyword("_EMISSION");
+  redAgain->SetColor("_Color", {1, 0, 0, 1});
+  std::vector<MeshRenderer*> renderers;
+  for (const auto& m : {red, green, lit, redAgain}) {
+    Object* o = Object::Create("O");
+    renderers.push_back(Renderer(o, m));
+    Customizer(o, false);
+  }
+  EXPECT_EQ(renderers[0]->SharedMaterial->GetColor("_Color"), glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(renderers[1]->SharedMaterial->GetColor("_Color"), glm::vec4(0, 1, 0, 1));
+  EXPECT_TRUE(renderers[2]->SharedMaterial->IsKeywordEnabled("_EMISSION"));
+  EXPECT_FALSE(renderers[0]->SharedMaterial->IsKeywordEnabled("_EMISSION"));
+  EXPECT_EQ(renderers[3]->SharedMaterial, renderers[0]->SharedMaterial) << "the same look still shares one copy";
+}
+
 TEST_F(TextureCustomizerTest, ANewLookIsAppliedToEveryRegisteredCustomizer) {
   game->SetCurrentCustomizer(look);
   Object* root = Object::Create("Root");
