@@ -25,6 +25,8 @@ struct Options {
   std::string screenshot;
   Autopilots::Kind autopilot = Autopilots::Kind::None;
   std::string language;
+  int width = 0;
+  int height = 0;
 };
 
 // Frames a screenshot runs when --frames does not say: enough for the start-up scene to load and settle.
@@ -38,6 +40,7 @@ void Usage() {
                "  --screenshot FILE draw offscreen and write the last frame to FILE as PNG\n"
                "  --autopilot KIND  let a developer autopilot fly: look-ahead or plan\n"
                "  --language NAME   start in a language (\"English\", \"Arabic\", \"Japanese\"...)\n"
+               "  --size WxH        the window's (or the screenshot's) size in pixels, e.g. 500x700\n"
                "  --version         print the version\n"
                "  --help            print this text\n";
 }
@@ -99,6 +102,19 @@ bool Parse(int argc, char** argv, Options& o, int& exitCode) {
         exitCode = 2;
         return false;
       }
+    } else if (a == "--size") {
+      const char* v = value("a size such as 500x700");
+      const std::string text = v ? v : "";
+      const size_t x = text.find('x');
+      const auto digits = [](const std::string& t) {
+        return !t.empty() && t.size() <= 5 && t.find_first_not_of("0123456789") == std::string::npos;
+      };
+      if (x == std::string::npos || !digits(text.substr(0, x)) || !digits(text.substr(x + 1)) ||
+          (o.width = std::stoi(text.substr(0, x))) < 16 || (o.height = std::stoi(text.substr(x + 1))) < 16) {
+        std::cerr << "quor: --size needs a size such as 500x700\n";
+        exitCode = 2;
+        return false;
+      }
     } else if (a == "--language") {
       const char* v = value("a language name");
       if (!v) {
@@ -147,6 +163,10 @@ int main(int argc, char** argv) {
   quor::EngineConfig config;
   config.headless = options.headless;
   config.offscreen = screenshot;
+  if (options.width > 0) {
+    config.width = options.width;
+    config.height = options.height;
+  }
   // Screenshots step the same virtual time as headless runs, so they come out the same every time.
   config.virtualClock = options.headless || screenshot;
   if (!quor::Content::Found()) {

@@ -1,5 +1,8 @@
 #include "world/BackgroundGenerator.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Object.h"
@@ -30,10 +33,11 @@ void BackgroundGenerator::CreateDefaultLayers() {
   mountain->MeshBase = -30.0f;
   mountain->MeshVerticalStep = 2.0f;
   mountain->Offset = Offset;
-  mountain->HeightFactorFunc = [scale](float x) {
-    const float world = scale * x;
-    return world > static_cast<float>(GameVars::LoopEnd - 100) || world < -50.0f ? 0.0f : 1.0f;
-  };
+  // The backdrop goes on past both ends of the world, one loop of it after another, so the
+  // start and the end of the world look onto the same mountains.
+  mountain->WrapStart = static_cast<int>(std::lround(static_cast<float>(GameVars::LoopStart) / scale));
+  mountain->WrapPeriod = static_cast<int>(std::lround(static_cast<float>(GameVars::LoopEnd - GameVars::LoopStart) / scale));
+  mountain->WrapBlend = std::min(mountain->WrapPeriod / 2, WrapBlendColumns);
   group->Layers.push_back(mountain);
   Layers = {group};
 }

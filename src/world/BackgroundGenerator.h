@@ -12,6 +12,8 @@ class BackgroundGenerator : public TerrainGenerator {
   float Lacunarity = 2.0f;
   float Frequency = 18.0f;
   glm::vec3 Offset{0.0f};
+  // Columns over which the end of the world's backdrop fades into its start.
+  static constexpr int WrapBlendColumns = 200;
 
   void Fields(quor::FieldVisitor& f) override;
   void CreateDefaultLayers() override;

@@ -77,10 +77,20 @@ void TerrainLayer::GenerateMesh(MeshData* render, MeshData* collider, int from, 
 void TerrainLayer::FillHeights(int from, int count) {
   Initialize();
   const int f = from + NoiseStartX;
-  const auto noiseAt = [this](int k) {
-    if (!terrainNoise_) return 0.0f;
+  const auto sample = [this](int k) {
     const float at = precision_ * (Offset.x + static_cast<float>(k));
     return static_cast<float>(terrainNoise_->GetValue(at, 0.0, 0.0));
+  };
+  const auto noiseAt = [&](int k) {
+    if (!terrainNoise_) return 0.0f;
+    if (WrapPeriod <= 0) return sample(k);
+    const int into = ((k - WrapStart) % WrapPeriod + WrapPeriod) % WrapPeriod;
+    const int fadeFrom = WrapPeriod - WrapBlend;
+    if (into < fadeFrom || WrapBlend <= 0) return sample(WrapStart + into);
+    // Smoothstep from this period's end to the next one's start.
+    const float t = static_cast<float>(into - fadeFrom) / static_cast<float>(WrapBlend);
+    const float w = t * t * (3.0f - 2.0f * t);
+    return (1.0f - w) * sample(WrapStart + into) + w * sample(WrapStart + into - WrapPeriod);
   };
   float prev = noiseAt(f - 1);
   float cur = noiseAt(f);

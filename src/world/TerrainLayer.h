@@ -32,6 +32,12 @@ class TerrainLayer {
   float BaseDepth = 3.0f;
   float HeightScale = 10.0f;
   std::function<float(float)> HeightFactorFunc = [](float) { return 1.0f; };
+  // Above 0: the heights repeat every WrapPeriod columns from column WrapStart on, both ways,
+  // and the last WrapBlend columns of each period fade into its first ones, so the strip
+  // closes into one ring without a seam.
+  int WrapPeriod = 0;
+  int WrapStart = 0;
+  int WrapBlend = 0;
   glm::vec3 Offset{0.0f};
   int NoiseStartX = 0;
   float NoiseOffset = 1.0f;
