@@ -9,5 +9,8 @@ struct CoinRange {
   int32_t Coins = 0;
   ::Range Range;
 
-  bool Contains(int32_t distance) const { return distance > Range.Min && distance < Range.Max; }
+  // Distances are measured between platforms in floats; an integer would round 0.5 into 0.
+  bool Contains(float distance) const {
+    return distance > static_cast<float>(Range.Min) && distance < static_cast<float>(Range.Max);
+  }
 };

@@ -42,10 +42,11 @@ TEST_F(UtilSceneTest, ChangeLayerReachesEveryDescendantAndAbsoluteTranslateMoves
 
 TEST(CoinRangeTest, PaysOnlyStrictlyInsideItsRange) {
   const CoinRange r{3, {0, 23}};
-  EXPECT_FALSE(r.Contains(0));
-  EXPECT_TRUE(r.Contains(1));
-  EXPECT_TRUE(r.Contains(22));
-  EXPECT_FALSE(r.Contains(23));
+  const struct {
+    float distance;
+    bool pays;
+  } cases[] = {{0.0f, false}, {0.5f, true}, {1.0f, true}, {22.9f, true}, {23.0f, false}, {-0.5f, false}};
+  for (const auto& c : cases) EXPECT_EQ(r.Contains(c.distance), c.pays) << c.distance;
 }
 
 }  // namespace quor::testing::util

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cmath>
 #include <set>
 
@@ -502,37 +504,47 @@ TEST_F(LanderTest, ALanderWithoutABodySaysSoAndStaysInert) {
 
 // ---- With Bullet ----------------------------------------------------------------------------------------
 
-TEST_F(LanderTest, DroppedGentlyOnAPlatformItLandsOnceAndStaysLanded) {
-  // 0.05 above platform 2, falling at 3.
-  Fly({10, 2.05f, 0}, {0, -3, 0});
-  Run(5.5f);
-  EXPECT_EQ(game->landings, std::vector<int>{2});
-  EXPECT_FALSE(lander->IsDead);
-  EXPECT_TRUE(game->OnPlatform);
-  EXPECT_NEAR(glm::distance(lander->GetTransform().Position(), glm::vec3(10, 2, 0)), 0.0f, 0.05f);
-}
-
-TEST_F(LanderTest, AFastFallHeldTooLongCrashesWithTheImpactVelocity) {
-  body->SetUseGravity(false);
-  Fly({20, 3.0f, 0}, {0, -7, 0});
-  Frames(1);
-  ASSERT_TRUE(lander->FallingFast);
-  Run(1.0f);
-  EXPECT_TRUE(lander->IsDead);
-  EXPECT_TRUE(game->landings.empty());
-  EXPECT_EQ(game->replays, std::vector<float>{0.66f});
-  // The velocity from before the contact solve, not the stopped body's.
-  EXPECT_NEAR(exploder->velocity.y, 7.0f, 0.01f);
-}
-
-TEST_F(LanderTest, ABriefFastFallStillLands) {
-  body->SetUseGravity(false);
-  Fly({20, 1.15f, 0}, {0, -7, 0});
-  Frames(1);
-  ASSERT_TRUE(lander->FallingFast);
-  Run(1.0f);
-  EXPECT_FALSE(lander->IsDead);
-  EXPECT_EQ(game->landings, std::vector<int>{3});
+TEST_F(LanderTest, LandingJudgementOnThePhysicsStep) {
+  struct Case {
+    const char* name;
+    glm::vec3 from, velocity;
+    bool gravity;
+    float seconds;
+    bool fallingFastAtFirst;
+    bool dead;
+    std::vector<int> landings;
+    std::vector<float> replays;
+    float impactSpeed;  // the exploder's, when it crashes
+    std::optional<glm::vec3> restsAt;
+  };
+  const Case cases[] = {
+      // 0.05 above platform 2, falling at 3: it lands once and stays landed on its deck.
+      {"dropped gently", {10, 2.05f, 0}, {0, -3, 0}, true, 5.5f, false, false, {2}, {}, 0.0f, glm::vec3(10, 2, 0)},
+      // The velocity from before the contact solve, not the stopped body's.
+      {"a fast fall held too long", {20, 3.0f, 0}, {0, -7, 0}, false, 1.0f, true, true, {}, {0.66f}, 7.0f, {}},
+      {"a brief fast fall", {20, 1.15f, 0}, {0, -7, 0}, false, 1.0f, true, false, {3}, {}, 0.0f, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    body->SetUseGravity(c.gravity);
+    Fly(c.from, c.velocity);
+    Frames(1);
+    EXPECT_EQ(lander->FallingFast, c.fallingFastAtFirst);
+    Run(c.seconds);
+    EXPECT_EQ(lander->IsDead, c.dead);
+    EXPECT_EQ(game->landings, c.landings);
+    EXPECT_EQ(game->replays, c.replays);
+    if (c.dead) {
+      EXPECT_NEAR(exploder->velocity.y, c.impactSpeed, 0.01f);
+    } else {
+      EXPECT_TRUE(game->OnPlatform);
+    }
+    if (c.restsAt) {
+      EXPECT_NEAR(glm::distance(lander->GetTransform().Position(), *c.restsAt), 0.0f, 0.05f);
+    }
+  }
 }
 
 }  // namespace quor::testing::lander

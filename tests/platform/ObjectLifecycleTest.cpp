@@ -151,7 +151,7 @@ TEST_F(ObjectLifecycleTest, SceneLoadWakesInFileOrderAndUnloadTearsDown) {
   EXPECT_FALSE(SceneManager::Get().IsLoaded("Level"));
   const Calls after = Take();
   // The frame still ran; the teardown came at its end.
-  ASSERT_GE(after.size(), 3u);
+  ASSERT_GE(after.size(), 6u);
   EXPECT_EQ(std::vector<std::string>(after.end() - 6, after.end()),
             (Calls{"second.disable", "second.teardown", "first.disable", "kid.disable", "first.teardown",
                    "kid.teardown"}));
