@@ -171,4 +171,33 @@ TEST_F(PrivacyManagerTest, TimeWithTheFormInFrontOfThePlayerDoesNotRunOutAndThei
   EXPECT_FALSE(log.Contains("going on without consent"));
 }
 
+TEST_F(PrivacyManagerTest, WithAWindowTheFormWaitsForItsViewAWhileThenAnswersFromTheSettings) {
+  consent().settings.formView = true;
+  consent().settings.formViewWaitFrames = 20;
+  consent().settings.formAnswer = Answer::Consent;
+  Load();
+  Frames(5);
+  EXPECT_TRUE(consent().FormShowing()) << "waiting for its view";
+  std::function<void(bool)> answer;
+  consent().SetFormPresenter([&](bool, std::function<void(bool)> a) { answer = std::move(a); });
+  ASSERT_TRUE(answer) << "the view that comes shows the waiting form";
+  answer(false);
+  ASSERT_GT(RunPass(), 0);
+  ExpectConsentPassed(false);
+
+  // No view comes: after the wait the settings answer.
+  TearDown();
+  SetUp();
+  log.Clear();
+  consent().settings.formView = true;
+  consent().settings.formViewWaitFrames = 20;
+  consent().settings.formAnswer = Answer::Consent;
+  Load();
+  const int frames = RunPass();
+  EXPECT_GE(frames, 20);
+  EXPECT_LE(frames, 22);
+  EXPECT_TRUE(log.Contains("The consent form has no view to show it"));
+  ExpectConsentPassed(true);
+}
+
 }  // namespace quor::testing::privacy

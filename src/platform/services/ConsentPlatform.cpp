@@ -81,6 +81,8 @@ ConsentPlatform::ConsentPlatform(Services& hub) : hub_(hub) {
   settings.delayMs = Services::Knob(s, "delayMs", settings.delayMs);
   settings.missing = Services::Knob(s, "missing", settings.missing);
   settings.throwOn = Services::Knob<std::string>(s, "throwOn", "");
+  if (s.contains("formView")) settings.formView = Services::Knob(s, "formView", false);
+  settings.formViewWaitFrames = Services::Knob(s, "formViewWaitFrames", settings.formViewWaitFrames);
 
   if (const auto text = Files::ReadText(Services::PathOf(StateFile))) {
     const nlohmann::json state = nlohmann::json::parse(*text, nullptr, false);
@@ -118,13 +120,45 @@ void ConsentPlatform::RequestConsent(const std::shared_ptr<android::JProxy>& cal
     return;
   }
   if (presenter_) {
-    formShowing_ = true;
-    presenter_(modifyConsent, [this, callback, done = false](bool consent) mutable {
-      if (std::exchange(done, true)) return;
-      Answered(callback, consent);
-    });
+    Present({callback, modifyConsent});
     return;
   }
+  const bool window = Engine::Exists() && !Engine::Current().Config().headless;
+  if (!settings.formView.value_or(window)) {
+    AnswerFromSettings(callback);
+    return;
+  }
+  // The game's view may not be loaded yet: the form waits for it, for a while.
+  formShowing_ = true;
+  waiting_ = Request{callback, modifyConsent};
+  hub_.Deliver(settings.formViewWaitFrames, [this] {
+    if (!waiting_) return;
+    Log::Warning("The consent form has no view to show it; answering from the consent settings");
+    const auto callback = waiting_->callback;
+    waiting_.reset();
+    formShowing_ = false;
+    AnswerFromSettings(callback);
+  });
+}
+
+void ConsentPlatform::SetFormPresenter(FormPresenter presenter) {
+  presenter_ = std::move(presenter);
+  if (presenter_ && waiting_) {
+    Request request = *waiting_;
+    waiting_.reset();
+    Present(std::move(request));
+  }
+}
+
+void ConsentPlatform::Present(Request request) {
+  formShowing_ = true;
+  presenter_(request.modifyConsent, [this, callback = request.callback, done = false](bool consent) mutable {
+    if (std::exchange(done, true)) return;
+    Answered(callback, consent);
+  });
+}
+
+void ConsentPlatform::AnswerFromSettings(const std::shared_ptr<android::JProxy>& callback) {
   switch (settings.formAnswer) {
     case Answer::Consent: Answered(callback, true); break;
     case Answer::Refuse: Answered(callback, false); break;

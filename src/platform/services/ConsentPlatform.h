@@ -16,8 +16,9 @@ namespace quor {
 // "services/consent-state.json"; knobs come from "services/consent.json".
 //
 // A flow shows the consent form when consent applies and no choice is stored, or when the
-// player asked to change it. The form is the view the game presents (SetFormPresenter);
-// with none, the form is answered from the knobs.
+// player asked to change it. The form is the view the game presents (SetFormPresenter): with
+// a window, the flow waits a little for the view to be there; headless, or when none comes,
+// the form is answered from the knobs.
 class ConsentPlatform {
  public:
   static constexpr const char* BridgeClass = "com.tarvikgames.UMPRequester";
@@ -39,6 +40,10 @@ class ConsentPlatform {
     bool missing = false;
     // A bridge method that fails ("createInstance", "requestConsent", "GDPRApplies"...).
     std::string throwOn;
+    // Whether the form waits for the game's view; by default when there is a window.
+    std::optional<bool> formView;
+    // Frames the form waits for its view before answering from the knobs.
+    int formViewWaitFrames = 120;
   };
 
   // Shows the form; the view calls answer once with the player's choice.
@@ -51,7 +56,8 @@ class ConsentPlatform {
 
   // Defines (or, when missing, leaves out) the bridge class.
   void Install(AndroidBridge& bridge);
-  void SetFormPresenter(FormPresenter presenter) { presenter_ = std::move(presenter); }
+  // The view that shows the form; a flow waiting for one is shown at once.
+  void SetFormPresenter(FormPresenter presenter);
   bool FormShowing() const { return formShowing_; }
 
   // The stored choice: true consented, false refused, none not asked yet.
@@ -65,12 +71,19 @@ class ConsentPlatform {
   void ResetConsent() { SetChoice(std::nullopt); }
 
  private:
+  struct Request {
+    std::shared_ptr<android::JProxy> callback;
+    bool modifyConsent = false;
+  };
+  void Present(Request request);
+  void AnswerFromSettings(const std::shared_ptr<android::JProxy>& callback);
   void Answered(const std::shared_ptr<android::JProxy>& callback, bool consent);
   void Complete(const std::shared_ptr<android::JProxy>& callback);
   void Fail(const std::string& method) const;
 
   Services& hub_;
   FormPresenter presenter_;
+  std::optional<Request> waiting_;  // for its view
   bool formShowing_ = false;
   std::optional<bool> choice_;
   std::vector<std::thread> threads_;
