@@ -28,6 +28,9 @@ namespace {
 
 // Colliders examined per simulated step.
 constexpr int OverlapBuffer = 10;
+// Steps tested together, and the colliders looked at around them.
+constexpr int RunLength = 16;
+constexpr int WideBuffer = 32;
 // A free-fall tail longer than this never ends near the target.
 constexpr float LongestFreefall = 20.0f;
 
@@ -265,6 +268,7 @@ AutoLander2::FlightPlanResult AutoLander2::GetFlightPlanResult(const Lander& lan
   const uint32_t mask = quor::Layers::Everything & ~quor::Layers::Mask({"Lander", "ExplodedCharacter", "LanderTest"});
   const uint32_t coinMask = quor::Layers::Mask({"Coin"});
   std::array<quor::Collider*, OverlapBuffer> hits{};
+  std::array<quor::Collider*, WideBuffer> wide{};
   const float s = quor::Time::FixedDeltaTime();
   const float drag = lander.Rigidbody ? lander.Rigidbody->Drag() : 0.0f;
 
@@ -286,26 +290,56 @@ AutoLander2::FlightPlanResult AutoLander2::GetFlightPlanResult(const Lander& lan
       r.FreefallTime = duration = t;
     }
     glm::vec3 position = trajectory.Position(0.0f), velocity = trajectory.Velocity(0.0f);
+    // The steps are tested a run at a time: one query for the box around a run's boxes tells
+    // whether anything that matters lies near it, and only then is each step queried. A
+    // collider overlapping one step's box overlaps the run's box, so the answer is the same.
+    std::array<glm::vec3, RunLength> run;
+    std::array<float, RunLength> runTimes;
+    int filled = 0;
+    auto testRun = [&] {
+      if (filled == 0 || !CheckCollisions || r.Collides()) {
+        filled = 0;
+        return;
+      }
+      glm::vec3 lo = run[0], hi = run[0];
+      for (int k = 1; k < filled; ++k) {
+        lo = glm::min(lo, run[k]);
+        hi = glm::max(hi, run[k]);
+      }
+      const int near = quor::Physics::OverlapBox((lo + hi) * 0.5f + offset, (hi - lo) * 0.5f + half, wide,
+                                                 glm::quat(1, 0, 0, 0), mask);
+      // A full buffer may hide what matters.
+      bool matters = near == static_cast<int>(wide.size());
+      for (int h = 0; h < near && !matters; ++h) matters = wide[h] && (CountsAsCollision(*wide[h]) || wide[h] == grab);
+      for (int k = 0; k < filled && !r.Collides(); ++k) {
+        const glm::vec3& at = run[k];
+        if (grab) r.GrabDistance = std::min(r.GrabDistance, glm::distance(grab->GetTransform().Position(), at));
+        if (!matters) continue;
+        const int found = quor::Physics::OverlapBox(at + offset, half, hits, glm::quat(1, 0, 0, 0), mask);
+        for (int h = 0; h < found; ++h) {
+          const quor::Collider* other = hits[h];
+          if (!other) continue;
+          if (CountsAsCollision(*other) && runTimes[k] < r.CollideTime) r.CollideTime = runTimes[k];
+          if (other == grab && capsule) {
+            const glm::vec3 centre = at + capsule->Center();
+            const glm::vec3 reach(0.0f, capsule->Height() * 0.5f, 0.0f);
+            if (quor::Physics::CheckCapsule(centre - reach, centre + reach, capsule->Radius(), coinMask)) {
+              r.GrabDistance = 0.0f;
+            }
+          }
+        }
+      }
+      filled = 0;
+    };
     for (float m = 0.0f; m <= duration; m += s) {
       trajectory.Step(position, velocity);
       sum += position;
       ++count;
-      if (!CheckCollisions || r.Collides()) continue;
-      const int found = quor::Physics::OverlapBox(position + offset, half, hits, glm::quat(1, 0, 0, 0), mask);
-      if (grab) r.GrabDistance = std::min(r.GrabDistance, glm::distance(grab->GetTransform().Position(), position));
-      for (int h = 0; h < found; ++h) {
-        const quor::Collider* other = hits[h];
-        if (!other) continue;
-        if (CountsAsCollision(*other) && m < r.CollideTime) r.CollideTime = m;
-        if (other == grab && capsule) {
-          const glm::vec3 centre = position + capsule->Center();
-          const glm::vec3 reach(0.0f, capsule->Height() * 0.5f, 0.0f);
-          if (quor::Physics::CheckCapsule(centre - reach, centre + reach, capsule->Radius(), coinMask)) {
-            r.GrabDistance = 0.0f;
-          }
-        }
-      }
+      run[filled] = position;
+      runTimes[filled] = m;
+      if (++filled == RunLength) testRun();
     }
+    testRun();
     p = trajectory.Position(duration);
     v = trajectory.Velocity(duration);
     if (draw) quor::Log::Info("Draw " + Number(duration));

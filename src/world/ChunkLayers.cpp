@@ -1,8 +1,11 @@
 #include "world/ChunkLayers.h"
 
+#include <thread>
+
 #include <exception>
 
 #include "core/Jobs.h"
+#include "platform/app/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshRenderer.h"
@@ -101,6 +104,15 @@ void ChunkLayers::GenerateThread(Buffers& buffers, ChunkLayersData& data, int fr
 
 quor::Routine ChunkLayers::WaitAndUpload(std::weak_ptr<const bool> alive) {
   // When the chunk goes first, the job finishes on buffers that only it still holds.
+  if (quor::Engine::Exists() && quor::Engine::Current().Config().virtualClock) {
+    // Under the virtual clock the mesh lands in the frame after the request, however fast the
+    // worker is, so that a headless run repeats exactly.
+    co_await quor::NextFrame();
+    while (!alive.expired() && !buffers_->ready.load(std::memory_order_acquire) && Jobs::HasInstance() &&
+           Jobs::Instance().WorkerRunning()) {
+      std::this_thread::yield();
+    }
+  }
   while (!alive.expired() && !buffers_->ready.load(std::memory_order_acquire)) co_await quor::NextFrame();
   if (!alive.expired()) Upload();
 }

@@ -21,12 +21,16 @@
 #include "flight/AutoLander2.h"
 #include "flight/Autopilots.h"
 #include "flight/Lander.h"
+#include "flight/Trajectory.h"
+#include "platform/app/Time.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Preferences.h"
+#include "world/WorldGenerator.h"
 
 namespace {
 
@@ -35,6 +39,8 @@ struct Options {
   uint64_t seed = 0;
   std::string dataDir;
   bool verbose = false;
+  // Below this landing rate (in percent) the soak fails.
+  double minimumRate = 0.0;
 };
 
 // Crashes on one platform after which the soak leaves it behind.
@@ -92,6 +98,10 @@ bool Parse(int argc, char** argv, Options& o) {
       const char* v = next();
       if (!v) return false;
       o.dataDir = v;
+    } else if (a == "--min-rate") {
+      const char* v = next();
+      if (!v) return false;
+      o.minimumRate = std::strtod(v, nullptr);
     } else if (a == "--verbose") {
       o.verbose = true;
     } else if (!a.empty() && a[0] != '-') {
@@ -116,7 +126,7 @@ std::string CrashCause(const Lander& lander) {
 int main(int argc, char** argv) {
   Options options;
   if (!Parse(argc, argv, options)) {
-    std::fprintf(stderr, "usage: quor_soak PLATFORMS --data-dir DIR [--seed S] [--verbose]\n");
+    std::fprintf(stderr, "usage: quor_soak PLATFORMS --data-dir DIR [--seed S] [--min-rate PERCENT] [--verbose]\n");
     return 2;
   }
   quor::Paths::SetPersistentData(options.dataDir);
@@ -156,6 +166,12 @@ int main(int argc, char** argv) {
   game.LaunchEvent.Subscribe([&] {
     if (auto* pilot = game.CurrentLander ? game.CurrentLander->GetComponent<AutoLander2>() : nullptr) {
       if (pilot->Enabled()) searches.push_back(pilot->LastSearchSeconds());
+      if (options.verbose && pilot->CurrentFlightPlan.Result) {
+        const auto& r = *pilot->CurrentFlightPlan.Result;
+        std::printf("launch from %d at x %.2f toward x %.2f y %.2f, plan cost %.0f\n", save.LanderPlatform(),
+                    r.StartPosition.x + game.Offset, r.TargetPosition.x + game.Offset, r.TargetPosition.y,
+                    pilot->FlightPlanCost(pilot->CurrentFlightPlan));
+      }
     }
   });
 
@@ -170,7 +186,10 @@ int main(int argc, char** argv) {
     // The hop over the loop's end is far beyond a plan's horizon: the look-ahead pilot flies it.
     const bool lastPlatform = save.LanderPlatform() == GameVars::LastPlatform;
     if (lastPlatform && !lookAhead) lookAhead = lander.GetObject().AddComponent<AutoLander>();
-    if (planner) planner->SetEnabled(!lastPlatform);
+    // Terrain chunks are built on the job thread: a search waits until none is pending, so that
+    // it sees the same world whatever the thread's timing.
+    const bool terrainIdle = WorldGenerator::HasInstance() && WorldGenerator::Instance().TerrainReady();
+    if (planner) planner->SetEnabled(!lastPlatform && (terrainIdle || !game.OnPlatform));
     if (lookAhead) lookAhead->SetEnabled(lastPlatform);
     if (game.OnPlatform && planner) {
       // A new try from a platform searches with a new seed, so that a crash is not repeated.
@@ -180,12 +199,36 @@ int main(int argc, char** argv) {
 
     engine.Frame();
     flightFrames = game.OnPlatform ? 0 : flightFrames + 1;
+    if (options.verbose && planner && !game.OnPlatform && planner->CurrentFlightPlan.Result && flightFrames % 30 == 0) {
+      // Where the plan's model puts the lander at this step, against where it is.
+      const auto& plan = planner->CurrentFlightPlan;
+      const auto& r = *plan.Result;
+      const float step = quor::Time::FixedDeltaTime();
+      glm::vec3 p = r.StartPosition, v = r.StartVelocity;
+      int left = planner->FrameCount() - 1;
+      for (size_t i = 0; i <= plan.Segments().size() && left > 0; ++i) {
+        const bool tail = i == plan.Segments().size();
+        const AutoLander2::Thrust t = tail ? AutoLander2::Thrust(100000, false, false) : plan.Segments()[i];
+        const Trajectory path(p, v, lander.Rigidbody->Drag(), lander.Acceleration(t.Left, t.Right));
+        const int n = std::min(left, t.Frames);
+        p = path.Position(n * step);
+        v = path.Velocity(n * step);
+        left -= n;
+      }
+      const glm::vec3 real = lander.GetTransform().Position();
+      std::printf("  step %d: model (%.2f, %.2f) real (%.2f, %.2f) v model (%.2f, %.2f) real (%.2f, %.2f)\n", planner->FrameCount() - 1,
+                  p.x + game.Offset, p.y, real.x + game.Offset, real.y, v.x, v.y, lander.Rigidbody->Velocity().x,
+                  lander.Rigidbody->Velocity().y);
+    }
 
     if (lander.IsDead && !wasDead) {
       ++crashes[CrashCause(lander)];
       ++crashesHere;
       ++attempt;
-      if (options.verbose) std::printf("crash leaving %d: %s\n", from, CrashCause(lander).c_str());
+      if (options.verbose) {
+        const glm::vec3 p = lander.GetTransform().Position();
+        std::printf("crash leaving %d at x %.2f y %.2f: %s\n", from, p.x + game.Offset, p.y, CrashCause(lander).c_str());
+      }
     }
     wasDead = lander.IsDead;
 
@@ -199,11 +242,18 @@ int main(int argc, char** argv) {
 
     const int here = save.LanderPlatform();
     const int loop = save.Loop();
-    if (game.OnPlatform && !lander.IsDead && (here != from || loop != fromLoop)) {
+    if (!lander.IsDead && (here != from || loop != fromLoop)) {
       const bool forward = loop > fromLoop || here > from;
       if (forward) {
         ++landings;
         ++progressed;
+        if (progressed % 250 == 0) {
+          const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+          int crashedSoFar = 0;
+          for (const auto& [cause, n] : crashes) crashedSoFar += n;
+          std::fprintf(stderr, "soak: %ld platforms, on %d of loop %d, %d landings, %d crashes, %.0f s\n", progressed,
+                       here, loop, landings, crashedSoFar, elapsed);
+        }
         hashes.push_back(StateHash(game, lander));
         farthest = std::max(farthest, static_cast<long>(loop) * GameVars::LastPlatform + here);
         if (options.verbose) std::printf("landed on %d (loop %d)\n", here, loop);
@@ -239,7 +289,8 @@ int main(int argc, char** argv) {
 
   std::printf("platforms: %ld\n", progressed);
   std::printf("landings: %d\n", landings);
-  std::printf("landing rate: %.1f%%\n", 100.0 * landings / std::max(1, landings + crashed + lost));
+  const double rate = 100.0 * landings / std::max(1, landings + crashed + lost);
+  std::printf("landing rate: %.1f%%\n", rate);
   std::printf("crashes: %d\n", crashed);
   for (const auto& [cause, n] : crashes) std::printf("  %s: %d\n", cause.c_str(), n);
   std::printf("lost flights: %d\n", lost);
@@ -254,5 +305,9 @@ int main(int argc, char** argv) {
   for (uint64_t h : hashes) all = Mix(all, h);
   std::printf("state hash: %016llx\n", static_cast<unsigned long long>(all));
   for (size_t i = 0; i < hashes.size(); ++i) std::printf("landing %zu: %016llx\n", i + 1, static_cast<unsigned long long>(hashes[i]));
+  if (rate < options.minimumRate) {
+    std::fprintf(stderr, "soak: a landing rate of %.1f%% is below %.1f%%\n", rate, options.minimumRate);
+    return 1;
+  }
   return 0;
 }
