@@ -124,7 +124,7 @@ def lander_scene(name):
 # ("--autopilot look-ahead" and "--autopilot plan" load those).
 AUTOPILOTS = {
     "LookAhead": {"type": "AutoLander"},
-    "Plan": {"type": "AutoLander2"},
+    "Plan": {"type": "AutoLander2", "RecordedFlightPlans": "FlightPlans"},
 }
 
 

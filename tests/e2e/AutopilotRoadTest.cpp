@@ -52,6 +52,19 @@ TEST_F(AutopilotRoadTest, ThePlanningAutopilotLandsOnPlatformTwo) {
   EXPECT_TRUE(log.Contains("D=0 V=0 F=")) << "the plan flown ends in the target box, slow enough";
 }
 
+TEST_F(AutopilotRoadTest, ARecordedFlightFromTheAuthoredPlansLandsOnPlatformTwo) {
+  ASSERT_TRUE(Boot(Autopilots::Kind::Plan));
+  Lander& lander = *Game::Instance().CurrentLander;
+  auto* pilot = lander.GetComponent<AutoLander2>();
+  ASSERT_TRUE(pilot && pilot->RecordedFlightPlans) << "the planning lander scenes carry the recorded flights";
+  ASSERT_FALSE(pilot->RecordedFlightPlans->List.empty());
+  pilot->CurrentStrategy = AutoLander2::Strategy::PlayRecorded;
+  FlyFromPlatformOne(20);
+  EXPECT_FALSE(lander.IsDead);
+  EXPECT_EQ(SaveGame::Instance().LanderPlatform(), 2);
+  EXPECT_EQ(pilot->Evaluations(), 0) << "a recorded flight is flown as stored";
+}
+
 TEST_F(AutopilotRoadTest, ALandingPlanDoesNotCountTheTargetPlatformOnEveryLander) {
   ASSERT_TRUE(Boot(Autopilots::Kind::Plan));
   auto* pilot = Game::Instance().CurrentLander->GetComponent<AutoLander2>();

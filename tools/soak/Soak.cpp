@@ -26,6 +26,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
+#include "platform/scene/Fields.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/Files.h"
@@ -39,6 +40,8 @@ struct Options {
   uint64_t seed = 0;
   std::string dataDir;
   bool verbose = false;
+  // Where to write the plans of the flights that landed on the next platform, as a FlightPlans asset.
+  std::string record;
   // Below this landing rate (in percent) the soak fails.
   double minimumRate = 0.0;
 };
@@ -102,6 +105,10 @@ bool Parse(int argc, char** argv, Options& o) {
       const char* v = next();
       if (!v) return false;
       o.minimumRate = std::strtod(v, nullptr);
+    } else if (a == "--record") {
+      const char* v = next();
+      if (!v) return false;
+      o.record = v;
     } else if (a == "--verbose") {
       o.verbose = true;
     } else if (!a.empty() && a[0] != '-') {
@@ -126,7 +133,7 @@ std::string CrashCause(const Lander& lander) {
 int main(int argc, char** argv) {
   Options options;
   if (!Parse(argc, argv, options)) {
-    std::fprintf(stderr, "usage: quor_soak PLATFORMS --data-dir DIR [--seed S] [--min-rate PERCENT] [--verbose]\n");
+    std::fprintf(stderr, "usage: quor_soak PLATFORMS --data-dir DIR [--seed S] [--min-rate PERCENT] [--record FILE] [--verbose]\n");
     return 2;
   }
   quor::Paths::SetPersistentData(options.dataDir);
@@ -163,9 +170,18 @@ int main(int argc, char** argv) {
   long progressed = 0;
   const auto started = std::chrono::steady_clock::now();
 
+  FlightPlans recorded;
+  // The plan of the last flight from each platform, kept until it lands.
+  std::map<int, FlightPlanSave> flown;
   game.LaunchEvent.Subscribe([&] {
     if (auto* pilot = game.CurrentLander ? game.CurrentLander->GetComponent<AutoLander2>() : nullptr) {
       if (pilot->Enabled()) searches.push_back(pilot->LastSearchSeconds());
+      if (pilot->CurrentFlightPlan.Result) {
+        FlightPlanSave& entry = flown[save.LanderPlatform()];
+        entry.Platform = save.LanderPlatform();
+        entry.FlightPlan.Thrusts = pilot->CurrentFlightPlan.Segments();
+        entry.FlightPlan.Result = *pilot->CurrentFlightPlan.Result;
+      }
       if (options.verbose && pilot->CurrentFlightPlan.Result) {
         const auto& r = *pilot->CurrentFlightPlan.Result;
         std::printf("launch from %d at x %.2f toward x %.2f y %.2f, plan cost %.0f\n", save.LanderPlatform(),
@@ -189,7 +205,10 @@ int main(int argc, char** argv) {
     // Terrain chunks are built on the job thread: a search waits until none is pending, so that
     // it sees the same world whatever the thread's timing.
     const bool terrainIdle = WorldGenerator::HasInstance() && WorldGenerator::Instance().TerrainReady();
-    if (planner) planner->SetEnabled(!lastPlatform && (terrainIdle || !game.OnPlatform));
+    // Recorded flights start from rest, after the slide onto the platform, so that they can be
+    // flown again from where a lander rests.
+    const bool settled = options.record.empty() || quor::Time::Elapsed() - game.LandTime > 0.6;
+    if (planner) planner->SetEnabled(!lastPlatform && ((terrainIdle && settled) || !game.OnPlatform));
     if (lookAhead) lookAhead->SetEnabled(lastPlatform);
     if (game.OnPlatform && planner) {
       // A new try from a platform searches with a new seed, so that a crash is not repeated.
@@ -247,6 +266,10 @@ int main(int argc, char** argv) {
       if (forward) {
         ++landings;
         ++progressed;
+        if (auto it = flown.find(from); it != flown.end() && here == from + 1 && loop == fromLoop) {
+          recorded.List.push_back(it->second);
+        }
+        flown.erase(from);
         if (progressed % 250 == 0) {
           const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
           int crashedSoFar = 0;
@@ -305,6 +328,19 @@ int main(int argc, char** argv) {
   for (uint64_t h : hashes) all = Mix(all, h);
   std::printf("state hash: %016llx\n", static_cast<unsigned long long>(all));
   for (size_t i = 0; i < hashes.size(); ++i) std::printf("landing %zu: %016llx\n", i + 1, static_cast<unsigned long long>(hashes[i]));
+  if (!options.record.empty()) {
+    quor::Json doc = quor::FieldTraits<FlightPlans>::Write(&recorded);
+    // A result without a collision keeps its collision time at its default, +infinity.
+    for (auto& entry : doc["List"]) entry["FlightPlan"]["Result"].erase("CollideTime");
+    std::FILE* out = std::fopen(options.record.c_str(), "w");
+    if (!out) {
+      std::fprintf(stderr, "soak: cannot write %s\n", options.record.c_str());
+      return 1;
+    }
+    const std::string text = doc.dump(1) + "\n";
+    std::fwrite(text.data(), 1, text.size(), out);
+    std::fclose(out);
+  }
   if (rate < options.minimumRate) {
     std::fprintf(stderr, "soak: a landing rate of %.1f%% is below %.1f%%\n", rate, options.minimumRate);
     return 1;
