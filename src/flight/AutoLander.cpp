@@ -9,6 +9,7 @@
 #include "core/Game.h"
 #include "core/GameInput.h"
 #include "flight/AutopilotWorld.h"
+#include "flight/Bounce.h"
 #include "flight/Trajectory.h"
 #include "platform/app/Log.h"
 #include "platform/app/Time.h"
@@ -36,8 +37,8 @@ std::string Number(float value) {
 const char* Flag(bool value) { return value ? "True" : "False"; }
 
 bool Deadly(const quor::Collider& collider) {
-  // Bouncers join Floor here once the bouncing landers exist.
-  return collider.GetObject().GetComponent<Floor>() != nullptr;
+  const quor::Object& object = collider.GetObject();
+  return object.GetComponent<Floor>() || object.GetComponent<Bounce>();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "core/Game.h"
 #include "core/GameInput.h"
 #include "flight/AutopilotWorld.h"
+#include "flight/Bounce.h"
 #include "flight/Trajectory.h"
 #include "platform/app/Log.h"
 #include "platform/app/Time.h"
@@ -242,8 +243,7 @@ glm::vec3 AutoLander2::Acceleration(const Lander& lander, const Thrust& thrust) 
 
 bool AutoLander2::CountsAsCollision(const quor::Collider& collider) const {
   const quor::Object& object = collider.GetObject();
-  // Bouncers join these once the bouncing landers exist.
-  return object.GetComponent<Floor>() || object.GetComponent<Platform>();
+  return object.GetComponent<Floor>() || object.GetComponentInParent<Bounce>(true) || object.GetComponent<Platform>();
 }
 
 AutoLander2::FlightPlanResult AutoLander2::GetFlightPlanResult(const Lander& lander, const glm::vec3& startPosition,

@@ -5,6 +5,7 @@
 #include "core/Game.h"
 #include "core/GameInput.h"
 #include "flight/AutopilotWorld.h"
+#include "flight/Bounce.h"
 #include "platform/app/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
@@ -25,8 +26,9 @@ void AutoLander2Coroutine::OnBegin() {
 }
 
 bool AutoLander2Coroutine::CountsAsCollision(const quor::Collider& collider) const {
-  // Bouncers on the collider's body join floors here once the bouncing landers exist.
-  return collider.GetObject().GetComponent<Floor>() != nullptr;
+  if (collider.GetObject().GetComponent<Floor>()) return true;
+  const quor::RigidBody* body = collider.AttachedRigidBody();
+  return body && body->GetObject().GetComponent<Bounce>();
 }
 
 quor::Routine AutoLander2Coroutine::UpdateCoroutine() {
