@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "core/Game.h"
@@ -27,13 +29,22 @@ struct ScratchSave {
   std::filesystem::path dir;
 };
 
-int BootToReady(quor::Engine& engine) {
+// The frames from "Splash" to the game's being ready; the number of frames, or -1 when it
+// never gets there. `onFrame` sees each frame's number and its wall time in seconds.
+template <class F>
+int BootToReady(quor::Engine& engine, F onFrame) {
   engine.Scenes().LoadAdditive("Splash");
   for (int frame = 1; frame < 2000; ++frame) {
+    const auto start = std::chrono::steady_clock::now();
     engine.Frame();
+    onFrame(frame, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     if (Game::HasInstance() && Game::Instance().Ready) return frame;
   }
   return -1;
+}
+
+int BootToReady(quor::Engine& engine) {
+  return BootToReady(engine, [](int, double) {});
 }
 
 // From an empty engine to the game resting on platform 1, headless.
@@ -47,6 +58,36 @@ void BM_StartToReady(benchmark::State& state) {
   state.counters["frames"] = frames;
 }
 BENCHMARK(BM_StartToReady)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The longest single frame from an empty engine to the game resting on platform 1: the
+// hitch a player would see while the splash shows. Every engine starts cold, as a new
+// process does.
+void BM_StartWorstFrame(benchmark::State& state) {
+  ScratchSave save;
+  int worstFrame = 0;
+  double worstOfAll = 0.0;
+  for (auto _ : state) {
+    double worst = 0.0;
+    {
+      quor::Engine engine;
+      const int frames = BootToReady(engine, [&](int frame, double seconds) {
+        if (seconds <= worst) return;
+        worst = seconds;
+        worstFrame = frame;
+      });
+      if (frames < 0) {
+        state.SkipWithError("the game never became ready");
+        return;
+      }
+    }
+    state.SetIterationTime(worst);
+    worstOfAll = std::max(worstOfAll, worst);
+  }
+  // The mean of the runs is the figure; the frame is the last run's worst, the worst of all in ms.
+  state.counters["frame"] = worstFrame;
+  state.counters["worst_ms"] = worstOfAll * 1e3;
+}
+BENCHMARK(BM_StartWorstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // One whole headless frame while the lander flies along the world under the ceiling on one
 // thruster (world generation, physics, camera), fuel never running out.

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 
 #include "platform/app/Engine.h"
@@ -17,14 +18,16 @@
 
 namespace {
 
-// A rolling strip of terrain, 100 by 10 units, in 4000 triangles.
+// A strip of terrain 100 by 10 units in 4000 triangles, dimpled like an egg crate: a hollow
+// every 10 units along it and every 10/3 across, centred at x = 5, 15 ... 95 and z = 0, +-10/3.
 std::shared_ptr<quor::Mesh> Terrain() {
   auto mesh = std::make_shared<quor::Mesh>();
-  constexpr int columns = 200, rows = 10;
+  constexpr int columns = 100, rows = 20;
+  constexpr float tau = 6.2831853f;
   for (int z = 0; z <= rows; ++z) {
     for (int x = 0; x <= columns; ++x) {
-      const float px = x * 0.5f;
-      mesh->Vertices.push_back({px, std::sin(px * 0.3f) * 2.0f, z - 5.0f});
+      const float px = static_cast<float>(x), pz = z * 0.5f - 5.0f;
+      mesh->Vertices.push_back({px, -std::cos(tau * (px - 5.0f) / 10.0f) - 0.5f * std::cos(tau * pz * 0.3f), pz});
     }
   }
   for (int z = 0; z < rows; ++z) {
@@ -37,8 +40,8 @@ std::shared_ptr<quor::Mesh> Terrain() {
   return mesh;
 }
 
-// The world of a flight: a kinematic terrain chunk, 30 loose bodies resting or falling on it,
-// and the lander's capsule in the air.
+// The world of a flight: a kinematic terrain chunk, 30 loose bodies resting on it, and the
+// lander's capsule in the air.
 struct FlightWorld {
   std::unique_ptr<quor::Engine> engine;
   std::vector<quor::RigidBody*> bodies;
@@ -52,9 +55,10 @@ struct FlightWorld {
     ground->SetLayer(quor::Layers::NameToLayer("Terrain"));
     ground->AddComponent<quor::RigidBody>()->SetIsKinematic(true);
     ground->AddComponent<quor::MeshCollider>()->SetMesh(Terrain());
+    // One in each hollow, dropped from a little above it.
     for (int i = 0; i < 30; ++i) {
       quor::Object* o = quor::Object::Create("Body");
-      o->GetTransform().SetPosition({3.0f + i * 3.0f, 4.0f + (i % 3), 0.0f});
+      o->GetTransform().SetPosition({5.0f + (i % 10) * 10.0f, 2.0f, (i / 10 - 1) * (10.0f / 3.0f)});
       auto* body = o->AddComponent<quor::RigidBody>();
       if (i % 3 == 0) o->AddComponent<quor::SphereCollider>();
       else if (i % 3 == 1) o->AddComponent<quor::BoxCollider>();
@@ -68,35 +72,55 @@ struct FlightWorld {
     lander->SetConstraints(quor::RigidBodyConstraints::FreezePositionZ | quor::RigidBodyConstraints::FreezeRotation);
     o->AddComponent<quor::CapsuleCollider>();
     // Let the loose bodies come down onto the terrain.
-    for (int i = 0; i < 100; ++i) quor::Physics::Get().PhysicsStep(0.02f);
+    for (int i = 0; i < 100; ++i) Step();
+  }
+
+  // The lander thrusts against gravity, so it stays in the air.
+  void Step() {
+    lander->AddForce({0, 9.81f, 0}, quor::ForceMode::Acceleration);
+    quor::Physics::Get().PhysicsStep(0.02f);
+  }
+
+  // Bodies still over the strip, not fallen off it.
+  int OnTheMesh() const {
+    int on = 0;
+    for (auto* body : bodies) {
+      const glm::vec3 p = body->GetTransform().Position();
+      on += p.x > 0.0f && p.x < 100.0f && std::abs(p.z) < 5.0f && p.y > -3.0f;
+    }
+    return on;
+  }
+
+  int Awake() const {
+    int awake = 0;
+    for (auto* body : bodies) awake += !body->IsSleeping();
+    return awake;
   }
 };
 
-// One physics step with every body awake (the worst case: all of them touching the mesh),
-// the lander thrusting and held in the air.
+// One physics step with every body awake and touching the mesh (the worst case), the lander
+// thrusting and held in the air.
 void BM_PhysicsStepFlight(benchmark::State& state) {
   FlightWorld world;
-  quor::Physics& physics = quor::Physics::Get();
   for (auto _ : state) {
     for (auto* body : world.bodies) body->WakeUp();
-    world.lander->AddForce({0, 9.81f, 0}, quor::ForceMode::Acceleration);
-    physics.PhysicsStep(0.02f);
+    world.Step();
   }
+  state.counters["on_mesh"] = world.OnTheMesh();
 }
 BENCHMARK(BM_PhysicsStepFlight);
 
-// The same world 4 s later: boxes asleep, round bodies still rolling in the hollows.
+// The same world once every loose body rests asleep in a hollow: only the lander moves.
 void BM_PhysicsStepSettled(benchmark::State& state) {
   FlightWorld world;
-  quor::Physics& physics = quor::Physics::Get();
-  for (int i = 0; i < 200; ++i) physics.PhysicsStep(0.02f);
-  for (auto _ : state) {
-    world.lander->AddForce({0, 9.81f, 0}, quor::ForceMode::Acceleration);
-    physics.PhysicsStep(0.02f);
+  for (int i = 0; i < 3000 && world.Awake() > 0; ++i) world.Step();
+  if (world.Awake() > 0) {
+    state.SkipWithError("the loose bodies never fell asleep");
+    return;
   }
-  int awake = 0;
-  for (auto* body : world.bodies) awake += !body->IsSleeping();
-  state.counters["awake"] = awake;
+  for (auto _ : state) world.Step();
+  state.counters["awake"] = world.Awake();
+  state.counters["on_mesh"] = world.OnTheMesh();
 }
 BENCHMARK(BM_PhysicsStepSettled);
 

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -7,6 +8,7 @@
 #include "core/Jobs.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
+#include "platform/app/Time.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/Content.h"
@@ -17,9 +19,18 @@
 namespace quor::bench {
 namespace {
 
+// Until the job thread has run every job queued so far. In the game a frame lasts 16.7 ms
+// and the job thread keeps up in that time; a benchmark's frames follow one another at
+// once, so it lets the job thread catch up between them.
+void DrainJobs() {
+  std::atomic<bool> done{false};
+  ::Jobs::Instance().AddJob([&done] { done.store(true, std::memory_order_release); });
+  while (!done.load(std::memory_order_acquire)) std::this_thread::yield();
+}
+
 // One frame of the world driver with the default world while the camera flies along the
-// game plane at `speed` units a second, seeing 60 units of it: terrain chunks and platforms
-// come and go, meshes are made on the job thread and uploaded in the frame.
+// game plane at `speed` units a second of game time, seeing 60 units of it: terrain chunks
+// and platforms come and go, meshes are made on the job thread and uploaded in the frame.
 void BM_WorldFrameInFlight(benchmark::State& state) {
   Log::SetConsoleEnabled(false);
   Content::SetOverlay("scenes/WorldBench.json", R"({"objects": [
@@ -36,15 +47,18 @@ void BM_WorldFrameInFlight(benchmark::State& state) {
     return std::pair{x - half, x + half};
   };
   ::Game::Instance().SetCurrentCustomizer(Object::FindFirst<WorldCustomizer>());
-  const float step = static_cast<float>(state.range(0)) / 60.0f;
-  // Past the first frames and their meshes on the main thread.
-  for (int i = 0; i < 30; ++i) {
+  const auto speed = static_cast<float>(state.range(0));
+  // Past the first frames, with every terrain of the first view built.
+  for (int i = 0; i < 10 || !WorldGenerator::Instance().TerrainReady(); ++i) {
     engine.Frame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    DrainJobs();
   }
   for (auto _ : state) {
-    x += step;
+    x += speed * Time::DeltaTime();
     engine.Frame();
+    state.PauseTiming();
+    DrainJobs();
+    state.ResumeTiming();
   }
   state.counters["chunks"] =
       static_cast<double>(WorldGenerator::Instance().BaseTerrain->CurrentChunks.size());
