@@ -1,9 +1,11 @@
 // Makes the authored position lists of platforms, coins and floating objects against the
-// game's own terrain, checks every rule they must keep, and writes them to data/resources.
+// game's own terrain, checks every rule they must keep, and writes them to data/resources,
+// each as JSON and beside it in the compact form the game reads (PositionListText).
 //
 //   build/release/quor_make_positions [--check] [--threads N] [data/resources]
 //
-// With --check it only reads the committed lists and checks them all.
+// With --check it only reads the committed lists, checks them all and checks that each
+// compact form holds what its JSON holds.
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include "positions/PositionLayout.h"
 #include "positions/TerrainProfile.h"
 #include "core/GameVars.h"
+#include "world/PositionListText.h"
 
 namespace {
 
@@ -64,15 +67,24 @@ int main(int argc, char** argv) {
                 {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f}, threads);
 
   tools::Layout layout;
-  const auto platforms = out / "PlatformPositions.json";
-  const auto coins = out / "CoinPositions.json";
-  const auto floats = out / "FloatPositions.json";
+  const std::filesystem::path platforms = out / "PlatformPositions", coins = out / "CoinPositions",
+                              floats = out / "FloatPositions";
+  const auto json = [](const std::filesystem::path& list) { return list.string() + ".json"; };
+  const auto compact = [](const std::filesystem::path& list) { return list.string() + ".positions"; };
   if (checkOnly) {
     std::string error;
-    layout.Platforms = tools::FromJson(Read(platforms), error);
-    layout.Coins = tools::FromJson(Read(coins), error);
-    layout.Floats = tools::FromJson(Read(floats), error);
+    layout.Platforms = tools::FromJson(Read(json(platforms)), error);
+    layout.Coins = tools::FromJson(Read(json(coins)), error);
+    layout.Floats = tools::FromJson(Read(json(floats)), error);
     if (!error.empty()) return Report({"Cannot read the lists: " + error});
+    std::vector<std::string> problems;
+    for (const auto& [list, points] : {std::pair{platforms, &layout.Platforms}, std::pair{coins, &layout.Coins},
+                                       std::pair{floats, &layout.Floats}}) {
+      const auto read = PositionListText::Parse(Read(compact(list)), compact(list), error);
+      if (!read) problems.push_back(error);
+      else if (*read != *points) problems.push_back(compact(list) + " does not hold what " + json(list) + " holds");
+    }
+    if (!problems.empty()) return Report(problems);
   } else {
     std::fprintf(stderr, "Placing %d platforms...\n", settings.PlatformCount);
     std::string error;
@@ -96,9 +108,11 @@ int main(int argc, char** argv) {
   if (checkOnly) return 0;
 
   std::filesystem::create_directories(out);
-  if (!Write(platforms, tools::ToJson(layout.Platforms)) || !Write(coins, tools::ToJson(layout.Coins)) ||
-      !Write(floats, tools::ToJson(layout.Floats))) {
-    return Report({"Cannot write the lists to " + out.string()});
+  for (const auto& [list, points] : {std::pair{platforms, &layout.Platforms}, std::pair{coins, &layout.Coins},
+                                     std::pair{floats, &layout.Floats}}) {
+    if (!Write(json(list), tools::ToJson(*points)) || !Write(compact(list), PositionListText::Format(*points))) {
+      return Report({"Cannot write the lists to " + out.string()});
+    }
   }
   std::fprintf(stderr, "Written to %s\n", out.string().c_str());
   return 0;

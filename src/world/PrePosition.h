@@ -7,7 +7,8 @@
 #include "platform/scene/Fields.h"
 
 // An authored position list (platforms, coins, floating objects): absolute positions,
-// ascending in x. Loaded from data/resources/<name>.json.
+// ascending in x. Loaded from data/resources/<name>.positions (PositionListText), else from
+// <name>.json.
 struct PrePosition {
   struct Value {
     glm::vec3 Position{0.0f};

@@ -9,6 +9,7 @@
 
 #include "positions/TerrainProfile.h"
 #include "core/GameVars.h"
+#include "world/PositionListText.h"
 
 namespace tools {
 
@@ -197,14 +198,7 @@ std::vector<std::string> CheckClear(const char* what, float radius, const Terrai
 
 std::string ToJson(const std::vector<glm::vec3>& points) {
   std::ostringstream out;
-  const auto number = [](float v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.4f", static_cast<double>(v));
-    std::string s = text;
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
-    return s == "-0" ? std::string("0") : s;
-  };
+  const auto number = PositionListText::Number;
   out << "{\"Values\": [\n";
   for (size_t i = 0; i < points.size(); ++i) {
     out << "{\"Position\": [" << number(points[i].x) << ", " << number(points[i].y) << ", " << number(points[i].z)
