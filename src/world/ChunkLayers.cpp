@@ -7,6 +7,7 @@
 #include "core/Jobs.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
+#include "platform/physics/CollisionMesh.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/physics/RigidBody.h"
@@ -51,7 +52,7 @@ void ChunkLayers::Initialize(quor::Object& parent) {
   auto* body = layer->AddComponent<quor::RigidBody>();
   body->SetIsKinematic(true);
   body->SetUseGravity(false);
-  layer->AddComponent<quor::MeshCollider>()->SetMesh(colliderMesh_);
+  collider_.Reset(layer->AddComponent<quor::MeshCollider>());
   layerObject_.Reset(layer);
   layer->SetActive(true);
 }
@@ -73,8 +74,9 @@ void ChunkLayers::GenerateTerrain(int from, int width, bool threaded) {
     quor::Log::Error("There is no Jobs to mesh terrain on; meshing on the main thread");
     threaded = false;
   }
+  const std::optional<glm::vec3> colliderScale = ColliderScale();
   if (!threaded) {
-    GenerateThread(*buffers_, *data_, from_, width_);
+    GenerateThread(*buffers_, *data_, from_, width_, colliderScale);
     Upload();
     return;
   }
@@ -82,22 +84,34 @@ void ChunkLayers::GenerateTerrain(int from, int width, bool threaded) {
   buffers_->ready.store(false, std::memory_order_relaxed);
   data_->pendingJobs.fetch_add(1, std::memory_order_acq_rel);
   Jobs& jobs = Jobs::Instance();
-  jobs.AddJob([buffers = buffers_, data = data_, from, width] {
-    GenerateThread(*buffers, *data, from, width);
+  jobs.AddJob([buffers = buffers_, data = data_, from, width, colliderScale] {
+    GenerateThread(*buffers, *data, from, width, colliderScale);
     data->pendingJobs.fetch_sub(1, std::memory_order_acq_rel);
   });
   jobs.StartRoutine(WaitAndUpload(alive_));
 }
 
-void ChunkLayers::GenerateThread(Buffers& buffers, ChunkLayersData& data, int from, int width) {
+std::optional<glm::vec3> ChunkLayers::ColliderScale() const {
+  if (!collider_) return std::nullopt;
+  return collider_->GetTransform().LossyScale();
+}
+
+void ChunkLayers::GenerateThread(Buffers& buffers, ChunkLayersData& data, int from, int width,
+                                 std::optional<glm::vec3> colliderScale) {
   buffers.ready.store(false, std::memory_order_relaxed);
+  buffers.colliderTree.reset();
   try {
     for (auto& layer : data.Layers) layer->GenerateMesh(&buffers.meshData, &buffers.colliderMeshData, from, width + 1);
     buffers.meshData.MergeVertices();
+    if (colliderScale) {
+      const MeshData& collider = buffers.colliderMeshData;
+      buffers.colliderTree = std::make_shared<quor::CollisionMesh>(collider.vertices, collider.indices, *colliderScale);
+    }
   } catch (const std::exception& e) {
     quor::Log::Exception(std::string("Terrain meshing failed: ") + e.what());
     buffers.meshData.Clear();
     buffers.colliderMeshData.Clear();
+    buffers.colliderTree.reset();
   }
   buffers.ready.store(true, std::memory_order_release);
 }
@@ -132,5 +146,6 @@ void ChunkLayers::Upload() {
   colliderMesh_->Indices.assign(collider.indices.begin(), collider.indices.end());
   colliderMesh_->RecalculateBounds();
   colliderMesh_->MarkChanged();
+  if (collider_) collider_->SetTree(std::move(buffers_->colliderTree));
   generating_ = false;
 }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,15 @@
 #include "world/TextureCustomizer.h"
 
 namespace quor {
+class CollisionMesh;
+class MeshCollider;
 class Object;
 }
 
 // One layer group of one terrain chunk: a child object "LayerChunk" with a render mesh and
-// a separate collider mesh, both filled from the group's stack of layers. The triangles may
-// be computed on the job thread; the meshes are always written on the main thread.
+// a separate collider mesh, both filled from the group's stack of layers, and the collider's
+// tree built from the latter. The triangles and the tree may be computed on the job thread;
+// the meshes are always written, and the tree handed to the collider, on the main thread.
 class ChunkLayers {
  public:
   // One layer group of a stack, shared by every chunk made from that stack.
@@ -62,11 +66,16 @@ class ChunkLayers {
   struct Buffers {
     MeshData meshData;
     MeshData colliderMeshData;
+    std::shared_ptr<const quor::CollisionMesh> colliderTree;
     std::atomic<bool> ready{false};
   };
 
-  // The job body: meshes every layer into the buffers and sets `ready` last, whatever happens.
-  static void GenerateThread(Buffers& buffers, ChunkLayersData& data, int from, int width);
+  // The job body: meshes every layer into the buffers, builds the collider's tree for an
+  // object of lossy scale `colliderScale` (none without a collider) and sets `ready` last,
+  // whatever happens.
+  static void GenerateThread(Buffers& buffers, ChunkLayersData& data, int from, int width,
+                             std::optional<glm::vec3> colliderScale);
+  std::optional<glm::vec3> ColliderScale() const;
   quor::Routine WaitAndUpload(std::weak_ptr<const bool> alive);
   void Upload();
 
@@ -77,6 +86,7 @@ class ChunkLayers {
   std::shared_ptr<quor::Mesh> mesh_;
   std::shared_ptr<quor::Mesh> colliderMesh_;
   quor::Ref<quor::Object> layerObject_;
+  quor::Ref<quor::MeshCollider> collider_;
   int from_ = 0;
   int width_ = 0;
   bool generating_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/physics/CollisionMesh.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Fields.h"
@@ -86,6 +87,10 @@ Bounds Collider::GetBounds() const {
       return Bounds(center, (glm::abs(tip) + glm::vec3(radius)) * 2.0f);
     }
     case ColliderShape::Kind::Mesh: {
+      if (s.Tree) {
+        const Bounds& local = s.Tree->LocalBounds();
+        return TurnedBox(t.Position() + r * (scale * local.Center), glm::abs(scale * local.Extents), r);
+      }
       if (!s.MeshData || s.MeshData->Vertices.empty()) return Bounds(t.Position(), glm::vec3(0.0f));
       Bounds b;
       bool first = true;

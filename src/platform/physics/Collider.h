@@ -11,6 +11,7 @@
 
 namespace quor {
 
+class CollisionMesh;
 class Mesh;
 class RigidBody;
 
@@ -28,7 +29,8 @@ struct ColliderShape {
   float Radius = 0.5f;   // sphere, capsule
   float Height = 2.0f;   // capsule, from end to end
   int Direction = 1;     // capsule axis: 0 x, 1 y, 2 z
-  const Mesh* MeshData = nullptr;
+  const Mesh* MeshData = nullptr;                // mesh, its tree built by the world
+  std::shared_ptr<const CollisionMesh> Tree;     // or mesh, its tree built already
 
   bool operator==(const ColliderShape&) const = default;
 };

@@ -9,6 +9,13 @@ QUOR_COMPONENT(MeshCollider);
 
 void MeshCollider::SetMesh(std::shared_ptr<quor::Mesh> mesh) {
   mesh_ = std::move(mesh);
+  tree_.reset();
+  ShapeChanged();
+}
+
+void MeshCollider::SetTree(std::shared_ptr<const CollisionMesh> tree) {
+  tree_ = std::move(tree);
+  mesh_.reset();
   ShapeChanged();
 }
 
@@ -16,6 +23,7 @@ ColliderShape MeshCollider::Shape() const {
   ColliderShape s;
   s.ShapeKind = ColliderShape::Kind::Mesh;
   s.MeshData = mesh_.get();
+  s.Tree = tree_;
   return s;
 }
 

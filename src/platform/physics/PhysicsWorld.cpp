@@ -318,9 +318,7 @@ void PhysicsWorld::BuildShape(ColliderProxy& p) {
   p.shape = s;
   p.scale = scale;
   p.btShape.reset();
-  p.meshArray.reset();
-  p.meshVertices.clear();
-  p.meshIndices.clear();
+  p.meshTree.reset();
   switch (s.ShapeKind) {
     case ColliderShape::Kind::Box: {
       const glm::vec3 half = glm::max(glm::abs(s.Size) * a * 0.5f, glm::vec3(MinimumExtent));
@@ -342,29 +340,25 @@ void PhysicsWorld::BuildShape(ColliderProxy& p) {
       break;
     }
     case ColliderShape::Kind::Mesh: {
-      const Mesh* mesh = s.MeshData;
-      if (!mesh) break;
-      p.meshVersion = mesh->Version();
-      const size_t vertexCount = mesh->Vertices.size();
-      for (size_t i = 0; i + 2 < mesh->Indices.size(); i += 3) {
-        const uint32_t i0 = mesh->Indices[i], i1 = mesh->Indices[i + 1], i2 = mesh->Indices[i + 2];
-        if (i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) continue;
-        p.meshIndices.insert(p.meshIndices.end(), {int(i0), int(i1), int(i2)});
+      std::shared_ptr<const CollisionMesh> tree = s.Tree;
+      if (!tree && s.MeshData) {
+        p.meshVersion = s.MeshData->Version();
+        tree = std::make_shared<CollisionMesh>(s.MeshData->Vertices, s.MeshData->Indices, scale);
       }
-      if (p.meshIndices.size() < mesh->Indices.size() / 3 * 3) {
-        Log::Error("Mesh collider of " + p.owner->GetObject().Path() + " skips triangles with indices past its " +
-                   std::to_string(vertexCount) + " vertices");
+      if (!tree) break;
+      if (tree->BadTriangles() > 0) {
+        Log::Error("Mesh collider of " + p.owner->GetObject().Path() + " skips triangles with indices past its vertices (" +
+                   std::to_string(tree->BadTriangles()) + ")");
       }
-      if (p.meshIndices.empty()) break;
-      p.meshVertices.reserve(vertexCount * 3);
-      for (const glm::vec3& v : mesh->Vertices) {
-        const glm::vec3 w = v * scale;
-        p.meshVertices.insert(p.meshVertices.end(), {w.x, w.y, w.z});
+      CollisionTree* built = tree->Tree();
+      if (!built) break;
+      p.meshTree = tree;
+      if (tree->Scale() == scale) {
+        p.btShape = std::shared_ptr<btCollisionShape>(tree, built->shape.get());
+      } else if (glm::all(glm::notEqual(tree->Scale(), glm::vec3(0.0f)))) {
+        // Made for an object of another scale.
+        p.btShape = std::make_shared<btScaledBvhTriangleMeshShape>(built->shape.get(), ToBt(scale / tree->Scale()));
       }
-      p.meshArray = std::make_unique<btTriangleIndexVertexArray>(
-          int(p.meshIndices.size() / 3), p.meshIndices.data(), int(3 * sizeof(int)), int(vertexCount),
-          p.meshVertices.data(), int(3 * sizeof(btScalar)));
-      p.btShape = std::make_unique<btBvhTriangleMeshShape>(p.meshArray.get(), true);
       break;
     }
     case ColliderShape::Kind::None: break;

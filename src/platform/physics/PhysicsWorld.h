@@ -17,6 +17,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/physics/Collider.h"
+#include "platform/physics/CollisionMesh.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/MeshCollider.h"
@@ -41,6 +42,14 @@ inline void FitMargin(btBoxShape& box) {
 struct BodyProxy;
 struct ColliderProxy;
 
+// Bullet's copy of a collision mesh's triangles and the tree over them.
+struct CollisionTree {
+  std::vector<btScalar> vertices;
+  std::vector<int> indices;
+  std::unique_ptr<btTriangleIndexVertexArray> array;
+  std::unique_ptr<btBvhTriangleMeshShape> shape;
+};
+
 enum class WorldObjectKind { StaticCollider, Body, Trigger };
 
 // What a Bullet collision object stands for; it is the object's user pointer.
@@ -64,10 +73,9 @@ struct ColliderProxy {
   bool builtAsTrigger = false;
   const MeshCollider* meshCollider = nullptr;  // polled for new mesh versions
   uint64_t meshVersion = 0;
-  std::vector<btScalar> meshVertices;
-  std::vector<int> meshIndices;
-  std::unique_ptr<btTriangleIndexVertexArray> meshArray;
-  std::unique_ptr<btCollisionShape> btShape;
+  // A mesh collider's tree, which its shape uses.
+  std::shared_ptr<const CollisionMesh> meshTree;
+  std::shared_ptr<btCollisionShape> btShape;
   // Static colliders and triggers are collision objects of their own.
   std::unique_ptr<btCollisionObject> object;
   WorldObject info;
