@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/app/Log.h"
 #include "world/MeshData.h"
@@ -18,34 +19,42 @@ glm::vec3 AtDepth(glm::vec3 v, float z) {
   return v;
 }
 
-// The vertices of one edge of a column by height. A front level asks for each height up to
-// three times and the vertex noise is the costly part, so the last two are remembered.
-template <class F>
-class EdgeVertices {
- public:
-  explicit EdgeVertices(F vertex) : vertex_(std::move(vertex)) {}
-  glm::vec3 operator()(float y) {
-    for (auto& e : entries_) {
-      if (e.valid && e.y == y) return e.v;
-    }
-    Entry& slot = entries_[next_];
-    next_ ^= 1;
-    slot = {true, y, vertex_(y)};
-    return slot.v;
-  }
-
- private:
-  struct Entry {
-    bool valid = false;
-    float y = 0.0f;
-    glm::vec3 v{0.0f};
-  };
-  F vertex_;
-  Entry entries_[2];
-  int next_ = 0;
-};
+uint32_t Bits(float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
 
 }  // namespace
+
+template <class F>
+glm::vec3 TerrainLayer::EdgeCache::Edge::At(float y, F&& make) {
+  const uint32_t bits = Bits(y);
+  const auto at = std::lower_bound(byHeight.begin(), byHeight.end(), bits,
+                                   [](const std::pair<uint32_t, glm::vec3>& e, uint32_t b) { return e.first < b; });
+  if (at != byHeight.end() && at->first == bits) return at->second;
+  const glm::vec3 v = make(y);
+  byHeight.insert(at, {bits, v});
+  return v;
+}
+
+TerrainLayer::EdgeCache::Edge& TerrainLayer::EdgeCache::Find(float x, float z, float start, float height,
+                                                             const Edge* keep) {
+  const std::array<uint32_t, 4> key = {Bits(x), Bits(z), Bits(start), Bits(height)};
+  for (size_t k = 0; k < edges_.size(); ++k) {
+    if (used_[k] && edges_[k].key == key) return edges_[k];
+  }
+  const auto count = static_cast<int>(edges_.size());
+  if (&edges_[static_cast<size_t>(next_)] == keep) next_ = (next_ + 1) % count;
+  const auto k = static_cast<size_t>(next_);
+  next_ = (next_ + 1) % count;
+  used_[k] = true;
+  edges_[k].key = key;
+  edges_[k].byHeight.clear();
+  return edges_[k];
+}
+
+void TerrainLayer::EdgeCache::Clear() { used_.fill(false); }
 
 glm::vec3 TerrainLayer::GetVertexWithVerticalNoise(float x, float y, float z, float, float) const { return {x, y, z}; }
 
@@ -67,6 +76,7 @@ void TerrainLayer::GenerateMesh(MeshData* render, MeshData* collider, int from, 
     return;
   }
   FillHeights(from, blocks + 4);
+  edges_.Clear();
   const auto start = static_cast<float>(from);
   for (int i = 0; i < blocks; ++i) {
     if (heights_[i].depth == heights_[i + 1].depth) VerticalStrip(render, collider, i, start);
@@ -119,8 +129,14 @@ void TerrainLayer::VerticalStrip(MeshData* render, MeshData* collider, int i, fl
   const float zL = left.flag != 0.0f ? 1.0f - d : -d;
   const float zR = right.depth == heights_[i + 2].depth ? -d : 1.0f - d;
   const auto xL = static_cast<float>(i), xR = static_cast<float>(i + 1);
-  EdgeVertices L([&](float y) { return GetVertexWithVerticalNoise(xL, y, zL, start, hL); });
-  EdgeVertices R([&](float y) { return GetVertexWithVerticalNoise(xR, y, zR, start, hR); });
+  EdgeCache::Edge& leftEdge = edges_.Find(xL, zL, start, hL);
+  EdgeCache::Edge& rightEdge = edges_.Find(xR, zR, start, hR, &leftEdge);
+  const auto L = [&](float y) {
+    return leftEdge.At(y, [&](float h) { return GetVertexWithVerticalNoise(xL, h, zL, start, hL); });
+  };
+  const auto R = [&](float y) {
+    return rightEdge.At(y, [&](float h) { return GetVertexWithVerticalNoise(xR, h, zR, start, hR); });
+  };
 
   // Front face, one level of MeshVerticalStep at a time.
   const float top = std::max(hL, hR);
@@ -154,8 +170,15 @@ void TerrainLayer::SideStrips(MeshData* render, MeshData* collider, int i, float
   const HeightRow& left = heights_[i];
   const HeightRow& right = heights_[i + 1];
   const auto xL = static_cast<float>(i), xR = static_cast<float>(i + 1);
-  EdgeVertices P([&](float y) { return GetVertexWithVerticalNoise(xL, y, 1.0f - left.depth, start, left.height); });
-  EdgeVertices Q([&](float y) { return GetVertexWithVerticalNoise(xR, y, 1.0f - right.depth, start, right.height); });
+  const float zL = 1.0f - left.depth, zR = 1.0f - right.depth;
+  EdgeCache::Edge& leftEdge = edges_.Find(xL, zL, start, left.height);
+  EdgeCache::Edge& rightEdge = edges_.Find(xR, zR, start, right.height, &leftEdge);
+  const auto P = [&](float y) {
+    return leftEdge.At(y, [&](float h) { return GetVertexWithVerticalNoise(xL, h, zL, start, left.height); });
+  };
+  const auto Q = [&](float y) {
+    return rightEdge.At(y, [&](float h) { return GetVertexWithVerticalNoise(xR, h, zR, start, right.height); });
+  };
   const auto back = [&](const glm::vec3& v) { return AtDepth(v, Offset.z); };
 
   float tL = 0.0f;

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -71,4 +74,34 @@ class TerrainLayer {
   std::array<HeightRow, Rows> heights_{};
   std::unique_ptr<quor::NoiseModule> terrainNoise_;
   float precision_ = 0.00390625f;
+
+ private:
+  // The vertices of the column edges met lately, by height. A strip's right edge is mostly
+  // the next strip's left edge, a front level asks for each height up to three times, and
+  // the vertex noise is the costly part of meshing. Keys are compared bit for bit, so a
+  // vertex read back is the one the vertex function gives.
+  class EdgeCache {
+   public:
+    class Edge {
+     public:
+      // The vertex at height y, made by `make` when it is not known yet.
+      template <class F>
+      glm::vec3 At(float y, F&& make);
+
+     private:
+      friend class EdgeCache;
+      std::array<uint32_t, 4> key{};
+      std::vector<std::pair<uint32_t, glm::vec3>> byHeight;  // ascending by the bits of y
+    };
+    // The edge of that key, known or new; a new one never takes the place of `keep`.
+    Edge& Find(float x, float z, float start, float height, const Edge* keep = nullptr);
+    void Clear();
+
+   private:
+    std::array<Edge, 4> edges_;
+    std::array<bool, 4> used_{};
+    int next_ = 0;
+  };
+
+  EdgeCache edges_;
 };

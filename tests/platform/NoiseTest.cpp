@@ -84,5 +84,48 @@ TEST(VoronoiNoiseTest, IsPiecewiseConstantOverCells) {
   EXPECT_LT(changes, 200);
 }
 
+// The search skips cells that cannot hold the nearest seed point; it must answer exactly as
+// looking at all 125 of them does, ties to the first cell in z, y, x order included.
+TEST(VoronoiNoiseTest, AnswersAsTheFullSearchOfEveryCell) {
+  const auto full = [](const VoronoiNoise::Settings& s, double x, double y, double z) {
+    x *= s.Frequency;
+    y *= s.Frequency;
+    z *= s.Frequency;
+    const auto cell = [](double v) { return v > 0.0 ? static_cast<int32_t>(v) : static_cast<int32_t>(v) - 1; };
+    const int32_t xi = cell(x), yi = cell(y), zi = cell(z);
+    double best = 2147483647.0, cx = 0.0, cy = 0.0, cz = 0.0;
+    for (int32_t zc = zi - 2; zc <= zi + 2; ++zc) {
+      for (int32_t yc = yi - 2; yc <= yi + 2; ++yc) {
+        for (int32_t xc = xi - 2; xc <= xi + 2; ++xc) {
+          const double px = xc + VoronoiNoise::ValueNoise3D(xc, yc, zc, s.Seed);
+          const double py = yc + VoronoiNoise::ValueNoise3D(xc, yc, zc, s.Seed + 1);
+          const double pz = zc + VoronoiNoise::ValueNoise3D(xc, yc, zc, s.Seed + 2);
+          const double dist = (px - x) * (px - x) + (py - y) * (py - y) + (pz - z) * (pz - z);
+          if (dist < best) {
+            best = dist;
+            cx = px;
+            cy = py;
+            cz = pz;
+          }
+        }
+      }
+    }
+    return s.Displacement * VoronoiNoise::ValueNoise3D(static_cast<int32_t>(std::floor(cx)),
+                                                       static_cast<int32_t>(std::floor(cy)),
+                                                       static_cast<int32_t>(std::floor(cz)), 0);
+  };
+  const VoronoiNoise::Settings settings[] = {{}, {.Frequency = 18, .Displacement = 4}, {.Frequency = 0.5, .Seed = 3}};
+  for (const auto& s : settings) {
+    const VoronoiNoise noise(s);
+    for (int k = -20000; k < 20000; ++k) {
+      // The terrain's kinds of point: whole and half units, zero, a tiny y, far out on the loop.
+      const double x = k % 3 == 0 ? k * 0.5 : k * 0.37 + 130000.0 * (k % 7 == 0);
+      const double y = k % 5 == 0 ? 0.0 : 0.02 * (k % 23);
+      const double z = k % 2 == 0 ? -6.5 - k % 4 : 0.2 * (k % 31);
+      ASSERT_EQ(noise.GetValue(x, y, z), full(s, x, y, z)) << "at (" << x << ", " << y << ", " << z << ")";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quor::testing

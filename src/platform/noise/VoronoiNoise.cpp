@@ -1,6 +1,7 @@
 #include "platform/noise/VoronoiNoise.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace quor {
 
@@ -15,14 +16,60 @@ constexpr uint32_t SeedNoiseGen = 1013;
 // which only shifts the search window and keeps the classic layout of the cells.
 int32_t CellOf(double v) { return v > 0.0 ? static_cast<int32_t>(v) : static_cast<int32_t>(v) - 1; }
 
+// The lattice hash of the weighted sum of a cell's coordinates and seed, in [0, 2^31).
+inline uint32_t HashOf(uint32_t sum) {
+  uint32_t n = sum & 0x7fffffffu;
+  n = (n >> 13) ^ n;
+  return (n * (n * n * 60493u + 19990303u) + 1376312589u) & 0x7fffffffu;
+}
+
+// Its value in (-1, 1].
+inline double ValueOf(uint32_t sum) { return 1.0 - static_cast<double>(HashOf(sum)) / 1073741824.0; }
+
+// The seed point of a cell: its corner moved by three lattice values, which differ only in
+// their seed's share of the hash sum.
+struct Point {
+  double x, y, z;
+};
+
+inline Point SeedPoint(int32_t xc, int32_t yc, int32_t zc, int32_t seed) {
+  const uint32_t sum = XNoiseGen * static_cast<uint32_t>(xc) + YNoiseGen * static_cast<uint32_t>(yc) +
+                       ZNoiseGen * static_cast<uint32_t>(zc) + SeedNoiseGen * static_cast<uint32_t>(seed);
+  return {xc + ValueOf(sum), yc + ValueOf(sum + SeedNoiseGen), zc + ValueOf(sum + 2 * SeedNoiseGen)};
+}
+
+// Along one axis, the least squared distance from the coordinate to the seed point of the
+// cell at each offset -2 ... 2 from its own. A seed point lies in (cell - 1, cell + 1], so
+// the cells at offsets 0 and 1 may hold the coordinate itself. Rounding keeps these at or
+// below the distances computed from the points: every step is monotonic.
+struct Axis {
+  double bound[5];
+  Axis(double v, int32_t cell) {
+    const auto c = static_cast<double>(cell);
+    const double below = v - c;            // to the highest point of offset -1
+    const double further = v - (c - 1.0);  // of offset -2
+    const double above = (c + 1.0) - v;    // to the lowest point of offset 2
+    bound[0] = further * further;
+    bound[1] = below * below;
+    bound[2] = 0.0;
+    bound[3] = 0.0;
+    bound[4] = above * above;
+  }
+  // The outer offsets, as indices 0, 1 and 4, whose cells may lie within `reach`.
+  int Within(double reach, int (&out)[3]) const {
+    int n = 0;
+    for (int k : {1, 4, 0}) {
+      if (bound[k] <= reach) out[n++] = k;
+    }
+    return n;
+  }
+};
+
 }  // namespace
 
 int32_t VoronoiNoise::IntValueNoise3D(int32_t x, int32_t y, int32_t z, int32_t seed) {
-  uint32_t n = (XNoiseGen * static_cast<uint32_t>(x) + YNoiseGen * static_cast<uint32_t>(y) +
-                ZNoiseGen * static_cast<uint32_t>(z) + SeedNoiseGen * static_cast<uint32_t>(seed)) &
-               0x7fffffffu;
-  n = (n >> 13) ^ n;
-  return static_cast<int32_t>((n * (n * n * 60493u + 19990303u) + 1376312589u) & 0x7fffffffu);
+  return static_cast<int32_t>(HashOf(XNoiseGen * static_cast<uint32_t>(x) + YNoiseGen * static_cast<uint32_t>(y) +
+                                     ZNoiseGen * static_cast<uint32_t>(z) + SeedNoiseGen * static_cast<uint32_t>(seed)));
 }
 
 double VoronoiNoise::ValueNoise3D(int32_t x, int32_t y, int32_t z, int32_t seed) {
@@ -37,30 +84,78 @@ double VoronoiNoise::GetValue(double x, double y, double z) const {
   const int32_t seed = settings_.Seed;
 
   // Each cell's seed point lies within one unit of its corner, so two cells around the
-  // point's own hold the nearest one.
+  // point's own hold the nearest one: the first of the 5 x 5 x 5 cells, in z, y, x order,
+  // at the least distance. The eight cells around the point, which may hold it, go first;
+  // then the others by how many axes they lie off those eight, each only when it might
+  // come as near as the nearest so far.
   double best = 2147483647.0;
-  double cx = 0.0, cy = 0.0, cz = 0.0;
-  for (int32_t zc = zi - 2; zc <= zi + 2; ++zc) {
-    for (int32_t yc = yi - 2; yc <= yi + 2; ++yc) {
-      for (int32_t xc = xi - 2; xc <= xi + 2; ++xc) {
-        const double px = xc + ValueNoise3D(xc, yc, zc, seed);
-        const double py = yc + ValueNoise3D(xc, yc, zc, seed + 1);
-        const double pz = zc + ValueNoise3D(xc, yc, zc, seed + 2);
-        const double dx = px - x, dy = py - y, dz = pz - z;
-        const double dist = dx * dx + dy * dy + dz * dz;
-        if (dist < best) {
-          best = dist;
-          cx = px;
-          cy = py;
-          cz = pz;
-        }
+  int bestAt = 0;
+  const auto offer = [&](int ox, int oy, int oz) {
+    const Point p = SeedPoint(xi + ox - 2, yi + oy - 2, zi + oz - 2, seed);
+    const double dx = p.x - x, dy = p.y - y, dz = p.z - z;
+    const double dist = dx * dx + dy * dy + dz * dz;
+    const int at = (oz * 5 + oy) * 5 + ox;
+    const bool nearer = (dist < best) | ((dist == best) & (at < bestAt));
+    best = nearer ? dist : best;
+    bestAt = nearer ? at : bestAt;
+  };
+  static constexpr int Inner[2] = {2, 3};
+  static constexpr int Outer[3] = {1, 4, 0};
+  for (int oz : Inner) {
+    for (int oy : Inner) {
+      for (int ox : Inner) offer(ox, oy, oz);
+    }
+  }
+  const Axis ax(x, xi), ay(y, yi), az(z, zi);
+  for (int k : Outer) {
+    if (ax.bound[k] <= best) {
+      for (int oz : Inner) {
+        for (int oy : Inner) offer(k, oy, oz);
+      }
+    }
+    if (ay.bound[k] <= best) {
+      for (int oz : Inner) {
+        for (int ox : Inner) offer(ox, k, oz);
+      }
+    }
+    if (az.bound[k] <= best) {
+      for (int oy : Inner) {
+        for (int ox : Inner) offer(ox, oy, k);
+      }
+    }
+  }
+  // A cell off two or three axes lies off each of them at least as far.
+  int xs[3], ys[3], zs[3];
+  const int nx = ax.Within(best, xs), ny = ay.Within(best, ys), nz = az.Within(best, zs);
+  for (int i = 0; i < nx; ++i) {
+    for (int j = 0; j < ny; ++j) {
+      if (ax.bound[xs[i]] + ay.bound[ys[j]] > best) continue;
+      for (int oz : Inner) offer(xs[i], ys[j], oz);
+    }
+    for (int k = 0; k < nz; ++k) {
+      if (ax.bound[xs[i]] + az.bound[zs[k]] > best) continue;
+      for (int oy : Inner) offer(xs[i], oy, zs[k]);
+    }
+  }
+  for (int j = 0; j < ny; ++j) {
+    for (int k = 0; k < nz; ++k) {
+      if (ay.bound[ys[j]] + az.bound[zs[k]] > best) continue;
+      for (int ox : Inner) offer(ox, ys[j], zs[k]);
+    }
+  }
+  for (int i = 0; i < nx; ++i) {
+    for (int j = 0; j < ny; ++j) {
+      for (int k = 0; k < nz; ++k) {
+        if ((ax.bound[xs[i]] + ay.bound[ys[j]]) + az.bound[zs[k]] <= best) offer(xs[i], ys[j], zs[k]);
       }
     }
   }
 
-  const auto fx = static_cast<int32_t>(std::floor(cx));
-  const auto fy = static_cast<int32_t>(std::floor(cy));
-  const auto fz = static_cast<int32_t>(std::floor(cz));
+  const int ox = bestAt % 5, oy = bestAt / 5 % 5, oz = bestAt / 25;
+  const Point nearest = SeedPoint(xi + ox - 2, yi + oy - 2, zi + oz - 2, seed);
+  const auto fx = static_cast<int32_t>(std::floor(nearest.x));
+  const auto fy = static_cast<int32_t>(std::floor(nearest.y));
+  const auto fz = static_cast<int32_t>(std::floor(nearest.z));
   return settings_.Displacement * ValueNoise3D(fx, fy, fz, 0);
 }
 
