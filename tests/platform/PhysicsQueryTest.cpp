@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/physics/CollisionMesh.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Mesh.h"
@@ -160,6 +161,53 @@ TEST_F(PhysicsQueryTest, MeshColliderFollowsItsMeshAsItChanges) {
   EXPECT_TRUE(log.Contains("skips triangles"));
   mesh->Clear();
   mesh->MarkChanged();
+  EXPECT_FALSE(Physics::Raycast({31.5f, 5, 0}, {0, -1, 0}, 10, terrain));
+}
+
+// A tree built beforehand (terrain builds it on the job thread): triangles are two-sided,
+// so each listed twice in both windings counts once and rays still meet it from either
+// side; made for another scale than its object's, it is scaled to the object's.
+TEST_F(PhysicsQueryTest, ATreeBuiltBeforehandTakesEachTriangleOnceAndMeetsRaysFromBothSides) {
+  const std::vector<glm::vec3> vertices = {{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
+  const std::vector<int> both = {0, 2, 1, 2, 0, 1, 0, 3, 2, 3, 0, 2};
+  auto tree = std::make_shared<CollisionMesh>(vertices, both, glm::vec3(2, 1, 2));
+  EXPECT_EQ(tree->TriangleCount(), 2u);
+  EXPECT_EQ(CollisionMesh(vertices, std::vector<int>{0, 2, 1, 0, 1, 2, 0, 2, 1}).TriangleCount(), 1u);
+
+  Object* o = Place("Strip", {30, 0, 0}, "Terrain");
+  o->GetTransform().SetLocalScale({2, 1, 2});
+  auto* collider = o->AddComponent<MeshCollider>();
+  collider->SetTree(tree);
+  const uint32_t terrain = Mask({"Terrain"});
+  struct Case {
+    glm::vec3 from, direction;
+    bool hits;
+    float normalY;
+  };
+  const Case cases[] = {
+      {{31.5f, 5, 0.5f}, {0, -1, 0}, true, 1.0f},  // from above
+      {{31.5f, -5, 1.8f}, {0, 1, 0}, true, -1.0f},  // from below, on the other triangle
+      {{32.5f, 5, 0}, {0, -1, 0}, false, 0.0f},     // past its edge at scale 2
+  };
+  for (const Case& c : cases) {
+    RaycastHit hit;
+    ASSERT_EQ(Physics::Raycast(c.from, c.direction, hit, 10, terrain), c.hits) << c.from.x << " " << c.from.y;
+    if (!c.hits) continue;
+    EXPECT_NEAR(hit.Point.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(hit.Normal.y, c.normalY, 1e-4f);
+    EXPECT_EQ(hit.HitCollider, collider);
+  }
+  EXPECT_NEAR(collider->GetBounds().Min().x, 28.0f, 1e-4f);
+
+  // On an object of another scale than the one it was made for.
+  o->GetTransform().SetLocalScale({4, 1, 4});
+  collider->SetTree(tree);
+  EXPECT_TRUE(Physics::Raycast({33.5f, 5, 0}, {0, -1, 0}, 10, terrain));
+  EXPECT_FALSE(Physics::Raycast({34.5f, 5, 0}, {0, -1, 0}, 10, terrain));
+  // A mesh again replaces the tree.
+  auto mesh = std::make_shared<Mesh>();
+  collider->SetMesh(mesh);
+  EXPECT_EQ(collider->Tree(), nullptr);
   EXPECT_FALSE(Physics::Raycast({31.5f, 5, 0}, {0, -1, 0}, 10, terrain));
 }
 
