@@ -4,8 +4,10 @@
 #include "platform/app/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Object.h"
+#include "platform/storage/Resources.h"
 #include "world/BaseTerrainChunk.h"
 #include "world/MeshData.h"
+#include "world/PrePosition.h"
 #include "world/TerrainGenerator.h"
 
 namespace {
@@ -28,5 +30,22 @@ void BM_ChunkMeshBuild(benchmark::State& state) {
   state.counters["hit"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ChunkMeshBuild)->Unit(benchmark::kMillisecond);
+
+// The three authored position lists read as the game's first scene reads them.
+void BM_PositionListsLoad(benchmark::State& state) {
+  quor::Log::SetConsoleEnabled(false);
+  size_t positions = 0;
+  for (auto _ : state) {
+    positions = 0;
+    for (const char* name : {"PlatformPositions", "CoinPositions", "FloatPositions"}) {
+      positions += quor::Resources::Load<PrePosition>(name)->Values.size();
+    }
+    state.PauseTiming();
+    quor::Resources::Unload();
+    state.ResumeTiming();
+  }
+  state.counters["positions"] = static_cast<double>(positions);
+}
+BENCHMARK(BM_PositionListsLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace
