@@ -27,6 +27,7 @@ struct Options {
   std::string language;
   int width = 0;
   int height = 0;
+  bool tv = false;
 };
 
 // Frames a screenshot runs when --frames does not say: enough for the start-up scene to load and settle.
@@ -41,6 +42,7 @@ void Usage() {
                "  --autopilot KIND  let a developer autopilot fly: look-ahead or plan\n"
                "  --language NAME   start in a language (\"English\", \"Arabic\", \"Japanese\"...)\n"
                "  --size WxH        the window's (or the screenshot's) size in pixels, e.g. 500x700\n"
+               "  --tv              run as on a TV: arrow keys and a gamepad move the focus\n"
                "  --version         print the version\n"
                "  --help            print this text\n";
 }
@@ -65,6 +67,8 @@ bool Parse(int argc, char** argv, Options& o, int& exitCode) {
       return false;
     } else if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--tv") {
+      o.tv = true;
     } else if (a == "--frames") {
       const char* v = value("a number");
       if (!v) {
@@ -180,6 +184,7 @@ int main(int argc, char** argv) {
   // The claim lasts as long as the run.
   quor::Preferences::ClaimFolder();
   quor::Log::Info("Game data from " + quor::Content::Root());
+  if (options.tv) quor::Application::SetPlatform(quor::RuntimePlatform::AndroidTV);
   quor::Log::Info(std::string("Quor ") + quor::Application::Version() + (options.headless ? " (headless)" : ""));
   if (!options.headless && !engine.Module<quor::Window>()) {
     std::cerr << "quor: cannot open a window (" << quor::Window::OpenError() << "); --headless runs without one\n";

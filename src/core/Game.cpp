@@ -8,6 +8,7 @@
 #include "core/GameLinks.h"
 #include "core/GameTime.h"
 #include "core/GameVars.h"
+#include "interface/Gui.h"
 #include "core/Milestones.h"
 #include "core/Tween.h"
 #include "core/SaveGame.h"
@@ -85,9 +86,8 @@ void Game::OnBegin() {
 }
 
 void Game::LoadGuiOnce() {
-  // The GUI scene is loaded once, by whoever first needs it.
-  auto& scenes = quor::SceneManager::Get();
-  if (!scenes.IsLoaded("Gui")) scenes.LoadAdditive("Gui");
+  // Nothing to do on the root: asking for it loads the GUI scene when there is none yet.
+  Gui::RunOnInstance(*this, [] {});
 }
 
 void Game::SetCurrentCustomizer(WorldCustomizer* customizer) {

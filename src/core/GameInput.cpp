@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/Game.h"
-#include "core/GuiSeam.h"
+#include "interface/Gui.h"
 #include "platform/app/Application.h"
 #include "platform/input/Input.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -83,7 +83,7 @@ void GameInput::OnFrame() {
   if (inputPlayer_) ReadControllers();
   ReadKeys(input);
   if (quor::Application::Platform() == quor::RuntimePlatform::AndroidTV) ReadTVKeys(input);
-  if (GuiSeam::TV()) return;
+  if (Gui::TV()) return;
   ReadTouches(input);
 }
 
@@ -129,12 +129,17 @@ bool GameInput::InEdgeBand(const quor::Touch& touch, const quor::InputSnapshot& 
          touch.Position.y > static_cast<float>(input.ScreenHeight) - band;
 }
 
+bool GameInput::OnGui(const glm::vec3& screenPoint) {
+  Gui* gui = Gui::Instance();
+  return gui && gui->FindViewInPosition(screenPoint) != nullptr;
+}
+
 void GameInput::ReadTouches(const quor::InputSnapshot& input) {
   bool leftHeld = false;
   bool rightHeld = false;
   for (const quor::Touch& touch : input.Touches) {
     if (touch.Phase == quor::TouchPhase::Began && !InEdgeBand(touch, input) &&
-        !GuiSeam::HasViewInPosition(glm::vec3(touch.Position, 0.0f))) {
+        !OnGui(glm::vec3(touch.Position, 0.0f))) {
       if (touch.Position.x < static_cast<float>(input.ScreenWidth / 2)) {
         LeftTouchId = touch.FingerId;
         LeftDown();

@@ -52,6 +52,8 @@ class GameInput : public SingletonComponent<GameInput> {
   void ReadTouches(const quor::InputSnapshot& input);
   static bool OnPlatform();
   static bool InEdgeBand(const quor::Touch& touch, const quor::InputSnapshot& input);
+  // A view of the GUI lies under the point.
+  static bool OnGui(const glm::vec3& screenPoint);
 
   quor::InputPlayer* inputPlayer_ = nullptr;
 };

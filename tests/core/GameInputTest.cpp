@@ -6,10 +6,10 @@
 
 #include "core/Game.h"
 #include "core/GameInput.h"
-#include "core/GuiSeam.h"
 #include "platform/app/Application.h"
 #include "platform/input/InputInjection.h"
 #include "support/EngineTest.h"
+#include "support/GuiScene.h"
 
 namespace quor::testing {
 namespace {
@@ -19,7 +19,6 @@ using Inject = InputInjection;
 // A portrait phone screen with a HUD button in its bottom-left corner.
 constexpr int Width = 1080;
 constexpr int Height = 1920;
-bool OnHudButton(const glm::vec3& p) { return p.x < 200 && p.y < 200; }
 
 // One frame of a case: what happens before it, and the flags after it ("L" left, "R" right,
 // "T" launch, in that order).
@@ -140,11 +139,8 @@ class GameInputTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    GuiSeam::ViewInPosition = OnHudButton;
-  }
-  void TearDown() override {
-    GuiSeam::ViewInPosition = nullptr;
-    EngineTest::TearDown();
+    // A button of the HUD in the lower left corner, 200 pixels square.
+    Scene("Gui", GuiSceneJson(Width, Height, ViewJson("HudButton", "GuiView", 100, 100, 200, 200)));
   }
   // A GameInput past its first frame, which lets go of both sides (no finger 0 is down).
   GameInput& Make() {

@@ -50,6 +50,8 @@ class Component : public Living {
   virtual void OnPhysicsStep() {}
   virtual void OnDisable() {}
   virtual void OnTeardown() {}
+  // The object, or one of its ancestors, was given another parent.
+  virtual void OnParentChanged() {}
 
   // Contacts of this object's rigid body, and colliders entering, staying in or leaving its triggers.
   virtual void OnContactBegin(const Contact&) {}

@@ -138,6 +138,15 @@ void Object::RefreshActivation() {
   }
 }
 
+void Object::NotifyParentChanged() {
+  ForEachInTree([](Object& o) {
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+      Component& c = *o.components_[i];
+      if (c.IsAlive() && c.Woken()) Engine::Guard("OnParentChanged", c, [&] { c.OnParentChanged(); });
+    }
+  });
+}
+
 void Object::ForEachInTree(const std::function<void(Object&)>& fn) {
   fn(*this);
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->ForEachInTree(fn);

@@ -147,6 +147,8 @@ class Object : public Living {
   bool ParentChainActive() const;
   void WakeComponent(Component& c);
   void MarkTreeDead();
+  // Tells the woken components of this subtree that an ancestor's parent changed.
+  void NotifyParentChanged();
   void ForEachInTree(const std::function<void(Object&)>& fn);
 
   std::unique_ptr<Object> DetachFromParent();

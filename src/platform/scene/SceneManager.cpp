@@ -178,6 +178,10 @@ bool SceneManager::IsLoaded(std::string_view name) const {
                      [&](const auto& s) { return s->name_ == name && s->loaded_ && !s->unloading_; });
 }
 
+bool SceneManager::IsLoading(std::string_view name) const {
+  return std::any_of(loads_.begin(), loads_.end(), [&](const PendingLoad& l) { return l.name == name; });
+}
+
 SceneHandle SceneManager::GetByName(std::string_view name) const {
   for (auto& s : scenes_) {
     if (s->name_ == name && s->loaded_) return {s->handle_};

@@ -43,6 +43,8 @@ class SceneManager {
   SceneOperation Unload(SceneHandle scene);
 
   bool IsLoaded(std::string_view name) const;
+  // A load of that name was asked for and has not completed.
+  bool IsLoading(std::string_view name) const;
   SceneHandle GetByName(std::string_view name) const;
   SceneHandle SceneOf(const Object& object) const;
   SceneHandle ActiveScene() const;

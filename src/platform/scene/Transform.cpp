@@ -135,6 +135,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     MarkDirty();
   }
   object_.RefreshActivation();
+  object_.NotifyParentChanged();
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {

@@ -1,0 +1,55 @@
+#include "interface/GuiViews.h"
+
+#include "interface/GuiView.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Fields.h"
+
+QUOR_COMPONENT(GuiViews);
+
+void GuiViews::Fields(quor::FieldVisitor& f) {
+  BaseComponent::Fields(f);
+  f("StartTutorial", StartTutorial);
+  f("StartTutorialAppleTV", StartTutorialAppleTV);
+  f("StartTutorialAndroidTV", StartTutorialAndroidTV);
+  f("CharacterSelect", CharacterSelect);
+  f("FuelBar", FuelBar);
+  f("Selfie", Selfie);
+  f("SelfieCamera", SelfieCamera);
+  f("CreditCounter", CreditCounter);
+  f("SelfieArea", SelfieArea);
+  f("MenuPlatform", MenuPlatform);
+  f("LaunchMenu", LaunchMenu);
+  f("ArrivalMessage", ArrivalMessage);
+  f("CharacterGet", CharacterGet);
+  f("OnRouteMessage", OnRouteMessage);
+  f("ArrivalHUD", ArrivalHUD);
+  f("RateUs", RateUs);
+  f("ComboCounter", ComboCounter);
+  f("SuppliesArrivalMessage", SuppliesArrivalMessage);
+  f("SupplyBoxGet", SupplyBoxGet);
+  f("StoreProcessing", StoreProcessing);
+  f("SelfieGallery", SelfieGallery);
+  f("TutorialLanding", TutorialLanding);
+  f("TutorialFuelBar", TutorialFuelBar);
+  f("TutorialSelfie", TutorialSelfie);
+  f("TutorialTicket", TutorialTicket);
+  f("TutorialTicketAppleTV", TutorialTicketAppleTV);
+  f("AchievementMessage", AchievementMessage);
+  f("Fade", Fade);
+  f("CharacterOffScreen", CharacterOffScreen);
+  f("ArriveHurryMessage", ArriveHurryMessage);
+  f("Intro", Intro);
+  f("ExitPrompt", ExitPrompt);
+  f("FriendsRanking", FriendsRanking);
+  f("FriendPlatform", FriendPlatform);
+  f("FacebookPlatformPrompt", FacebookPlatformPrompt);
+  f("FriendPlatformMessage", FriendPlatformMessage);
+  f("MinimizingCountdown", MinimizingCountdown);
+  f("TryCharacterMessage", TryCharacterMessage);
+  f("TryCharacterBanner", TryCharacterBanner);
+  f("NewerSavedDataMessage", NewerSavedDataMessage);
+  f("ReplayKitMessage1", ReplayKitMessage1);
+  f("ReplayKitMessage2", ReplayKitMessage2);
+  f("ReplayKitErrorMessage", ReplayKitErrorMessage);
+  f("All", All);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <vector>
+
+#include "core/BaseComponent.h"
+#include "platform/scene/Ref.h"
+
+class GuiView;
+
+// The registry of the GUI scene: one reference per one-of-a-kind view, set in the scene's
+// data. Every part of the game reaches a view as Gui::Views()-><field>, never by a search.
+// A field stays empty until its view is built; it then takes the view's own type.
+class GuiViews : public BaseComponent {
+ public:
+  quor::Ref<GuiView> StartTutorial;
+  quor::Ref<GuiView> StartTutorialAppleTV;
+  quor::Ref<GuiView> StartTutorialAndroidTV;
+  quor::Ref<GuiView> CharacterSelect;
+  quor::Ref<GuiView> FuelBar;
+  quor::Ref<GuiView> Selfie;
+  quor::Ref<GuiView> SelfieCamera;
+  quor::Ref<GuiView> CreditCounter;
+  quor::Ref<GuiView> SelfieArea;
+  quor::Ref<GuiView> MenuPlatform;
+  quor::Ref<GuiView> LaunchMenu;
+  quor::Ref<GuiView> ArrivalMessage;
+  quor::Ref<GuiView> CharacterGet;
+  quor::Ref<GuiView> OnRouteMessage;
+  quor::Ref<GuiView> ArrivalHUD;
+  quor::Ref<GuiView> RateUs;
+  quor::Ref<GuiView> ComboCounter;
+  quor::Ref<GuiView> SuppliesArrivalMessage;
+  quor::Ref<GuiView> SupplyBoxGet;
+  quor::Ref<GuiView> StoreProcessing;
+  quor::Ref<GuiView> SelfieGallery;
+  quor::Ref<GuiView> TutorialLanding;
+  quor::Ref<GuiView> TutorialFuelBar;
+  quor::Ref<GuiView> TutorialSelfie;
+  quor::Ref<GuiView> TutorialTicket;
+  quor::Ref<GuiView> TutorialTicketAppleTV;
+  quor::Ref<GuiView> AchievementMessage;
+  quor::Ref<GuiView> Fade;
+  quor::Ref<GuiView> CharacterOffScreen;
+  quor::Ref<GuiView> ArriveHurryMessage;
+  quor::Ref<GuiView> Intro;
+  quor::Ref<GuiView> ExitPrompt;
+  quor::Ref<GuiView> FriendsRanking;
+  quor::Ref<GuiView> FriendPlatform;
+  quor::Ref<GuiView> FacebookPlatformPrompt;
+  quor::Ref<GuiView> FriendPlatformMessage;
+  quor::Ref<GuiView> MinimizingCountdown;
+  quor::Ref<GuiView> TryCharacterMessage;
+  quor::Ref<GuiView> TryCharacterBanner;
+  quor::Ref<GuiView> NewerSavedDataMessage;
+  quor::Ref<GuiView> ReplayKitMessage1;
+  quor::Ref<GuiView> ReplayKitMessage2;
+  quor::Ref<GuiView> ReplayKitErrorMessage;
+  // Every view of the GUI scene.
+  std::vector<quor::Ref<GuiView>> All;
+
+  void Fields(quor::FieldVisitor& f) override;
+};
