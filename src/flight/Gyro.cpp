@@ -1,6 +1,6 @@
 #include "flight/Gyro.h"
 
-#include "core/GuiSeam.h"
+#include "interface/Gui.h"
 #include "platform/app/Log.h"
 #include "platform/input/Input.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -9,7 +9,7 @@ QUOR_COMPONENT(Gyro);
 
 void Gyro::OnBegin() {
   Component::OnBegin();
-  quor::Input::SetGyroEnabled(quor::Input::Current().Gyro.Supported && !GuiSeam::TV());
+  quor::Input::SetGyroEnabled(quor::Input::Current().Gyro.Supported && !Gui::TV());
 }
 
 void Gyro::OnFrame() {
