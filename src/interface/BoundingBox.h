@@ -10,6 +10,7 @@
 // puts it at depth -ZIndex. Applied at start and whenever the screen size changes.
 class BoundingBox : public BaseComponent {
  public:
+  // In data by number: Left 0, Center 1, Right 2.
   enum class AlignmentType { Left, Center, Right };
 
   bool DisableAlignment = false;
