@@ -10,6 +10,7 @@
 #include "interface/GuiViews.h"
 #include "platform/app/Application.h"
 #include "platform/app/Log.h"
+#include "platform/app/RunState.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputPlayer.h"
@@ -34,11 +35,12 @@ constexpr float HitDistance = 100.0f;
 // cos 60 degrees, as the focus search has always compared it.
 constexpr float DirectionCosine = 0.49999997f;
 
-// The root as found on first use; a Ref reads as none once its root is gone.
-quor::Ref<Gui>& Stored() {
-  static quor::Ref<Gui> stored;
-  return stored;
-}
+// The root as found on first use, for one run; a Ref reads as none once its root is gone.
+struct StoredRoot {
+  quor::Ref<Gui> root;
+};
+
+quor::Ref<Gui>& Stored() { return quor::RunState::Get<StoredRoot>().root; }
 
 bool Covers(const quor::Bounds& outer, const quor::Bounds& inner) {
   const glm::vec3 a0 = outer.Min(), a1 = outer.Max(), b0 = inner.Min(), b1 = inner.Max();
