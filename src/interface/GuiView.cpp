@@ -66,8 +66,8 @@ void GuiView::CollectSequences() {
   for (auto& child : GetObject().Children()) {
     if (!child->IsAlive()) continue;
     if (auto* sequence = child->GetComponent<quor::Sequence>()) {
+      // Initialised on first use, once the view's own wake (a button's "Content") has run.
       Sequences[SequenceKey(child->Name())].Reset(sequence);
-      sequence->Initialize();
       child->SetActive(false);
     } else {
       children_.emplace_back(child.get());

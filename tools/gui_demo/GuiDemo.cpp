@@ -10,7 +10,6 @@
 #include "core/Game.h"
 #include "interface/Gui.h"
 #include "interface/GuiButton.h"
-#include "interface/GuiScroll.h"
 #include "interface/GuiTrack.h"
 #include "interface/GuiView.h"
 #include "platform/app/Application.h"
@@ -45,7 +44,7 @@ void AddCard(quor::Object& items, int i) {
   static const char* colours[] = {"#f28c28ff", "#4ee08aff", "#5aa8f0ff", "#e85a7aff", "#b07cf0ff", "#f2d03cff", "#40c8c0ff", "#f07850ff"};
   static const char* names[] = {"ORBECK", "MAX", "GOLDEN", "PIP", "NOVA", "SUNNY", "TEAL", "EMBER"};
   quor::Object* card = quor::Object::Create(std::string("Card") + std::to_string(i), &items.GetTransform());
-  card->GetTransform().SetLocalPosition({1.2f + 2.45f * static_cast<float>(i), 0.0f, -0.01f});
+  card->GetTransform().SetLocalPosition({1.3f + 2.5f * static_cast<float>(i), 0.0f, -0.01f});
   auto sprite = [&](const char* name, const char* spriteName, glm::vec2 size, glm::vec3 at, const char* color, bool sliced) {
     quor::Object* o = quor::Object::Create(name, &card->GetTransform());
     o->SetLayer(quor::Layers::NameToLayer("UI"));
@@ -112,16 +111,16 @@ int main(int argc, char** argv) {
   engine.Scenes().LoadNow("GuiDemo");
   quor::Object* demo = quor::Object::FindByName("Demo");
   demo->GetTransform().SetParent(&gui.GetTransform(), false);
-  for (int i = 0; i < 8; ++i) AddCard(*Child(*demo, "List/Items"), i);
+  for (int i = 0; i < 4; ++i) AddCard(*Child(*demo, "List/Items"), i);
   engine.RunFrames(2);
 
   for (const char* view : {"Hud", "Buttons", "List"}) Child(*demo, view)->GetComponent<GuiView>()->Show();
-  // The launch button held down, the selfie button in its inactive look, the list dragged a little.
+  // The launch button held down, the selfie button in its inactive look.
   Child(*demo, "Buttons/Launch")->GetComponent<GuiButton>()->SetActive(true);
   Child(*demo, "Buttons/Pause")->GetComponent<GuiButton>()->SetActive(true);
   Child(*demo, "Buttons/Sound")->GetComponent<GuiButton>()->SetActive(true);
   Child(*demo, "Buttons/Launch")->GetComponent<GuiView>()->GoToLastFrame("Down");
-  Child(*demo, "List")->GetComponent<GuiScroll>()->TargetOffset = glm::vec3(-2.1f, 0, 0);
+  
   auto* marker = Child(*demo, "Marker")->GetComponent<GuiTrack>();
   marker->Point = WorldGenerator::Instance().GetInstancePosition(2) + glm::vec3(static_cast<float>(Game::Instance().Offset), 0, 0) +
                   glm::vec3(0.0f, 1.6f, 0.0f);
