@@ -47,16 +47,16 @@ def particles(name, position, **settings):
 
 def plume(name, position, direction):
     # A short hot flame that cools to orange smoke and thins out; left behind in the world.
-    return particles(name, position, Direction=direction, ConeAngle=10, StartSpeed=[4, 6],
-                     StartLifetime=[0.3, 0.45], StartSize=[0.3, 0.4], SizeOverLife=[0.8, 2.2],
-                     StartColor=[1.0, 0.93, 0.6, 1.0], ColorOverLife=[1.0, 1.0, 1.0, 1.0],
-                     EndColor=[0.85, 0.3, 0.1, 0.0], EmissionRate=70, Drag=2.0)
+    return particles(name, position, Direction=direction, ConeAngle=12, StartSpeed=[4, 6],
+                     StartLifetime=[0.35, 0.55], StartSize=[0.45, 0.6], SizeOverLife=[0.8, 3.0],
+                     StartColor=[1.0, 0.9, 0.45, 1.0], ColorOverLife=[1.0, 1.0, 1.0, 1.0],
+                     EndColor=[0.95, 0.35, 0.1, 0.0], EmissionRate=80, Drag=2.0)
 
 
 def explosion():
     return particles("Explosion", [0, 1, 0], PlayOnAwake=False, Looping=False, Duration=0.5,
-                     Bursts=[{"Time": 0, "Count": 60}], EmissionRate=0, ConeAngle=180, Radius=0.4,
-                     StartSpeed=[3, 9], StartLifetime=[0.6, 1.3], StartSize=[0.4, 0.8], SizeOverLife=[1.0, 2.0],
+                     Bursts=[{"Time": 0, "Count": 80}], EmissionRate=0, ConeAngle=180, Radius=0.5,
+                     StartSpeed=[3, 10], StartLifetime=[0.7, 1.5], StartSize=[0.7, 1.3], SizeOverLife=[1.0, 2.5],
                      StartColor=[1.0, 0.75, 0.25, 1.0], EndColor=[0.35, 0.2, 0.15, 0.0],
                      GravityModifier=0.4, Drag=2.5)
 

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/Game.h"
+#include "core/SaveGame.h"
+#include "flight/Lander.h"
+#include "platform/input/InputInjection.h"
+#include "platform/input/KeyCode.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Texture2D.h"
+#include "platform/render/Window.h"
+#include "platform/storage/Files.h"
+#include "support/EngineTest.h"
+
+namespace quor::testing::flightpictures {
+
+// The real game drawn offscreen; each picture is also written beside the test for a look.
+class FlightScreenshotTest : public EngineTest {
+ protected:
+  static constexpr int Width = 640, Height = 360;
+  EngineConfig Config() const override {
+    EngineConfig c;
+    c.headless = false;
+    c.offscreen = true;
+    c.width = Width;
+    c.height = Height;
+    return c;
+  }
+  void SetUp() override {
+    EngineTest::SetUp();
+    SaveGame::Forget();
+  }
+  bool Boot() {
+    SceneManager::Get().LoadAdditive("Splash");
+    for (int frame = 0; frame < 600; ++frame) {
+      Frames(1);
+      if (Game::HasInstance() && Game::Instance().Ready) return true;
+    }
+    return false;
+  }
+  Lander& lander() { return *Game::Instance().CurrentLander; }
+
+  // The last frame; written as `name`.
+  std::vector<uint8_t> Picture(const std::string& name) {
+    RenderTexture::SetActive(nullptr);
+    std::vector<uint8_t> rgb = Graphics::ReadPixels({0, 0, Width, Height}, 3);
+    Texture2D picture(Width, Height, TextureFormat::RGB24);
+    picture.LoadRawTextureData(rgb);
+    const auto png = picture.EncodeToPng();
+    Files::WriteAtomic((std::filesystem::current_path() / name).string(), std::string(png.begin(), png.end()));
+    return rgb;
+  }
+  // Pixels of a flame: bright, red well above blue.
+  static int FlamePixels(const std::vector<uint8_t>& rgb) {
+    int n = 0;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) n += rgb[i] > 200 && rgb[i + 1] > 110 && rgb[i + 2] < 150;
+    return n;
+  }
+};
+
+TEST_F(FlightScreenshotTest, TheThrustersBurnWithVisiblePlumes) {
+  if (!engine().Module<Window>()) GTEST_SKIP() << "No OpenGL here: " << Window::OpenError();
+  ASSERT_TRUE(Boot());
+  Frames(60);
+  const int resting = FlamePixels(Picture("flight-resting.png"));
+  InputInjection::KeyDown(KeyCode::RightArrow);
+  Frames(1);
+  InputInjection::KeyUp(KeyCode::RightArrow);
+  Frames(1);
+  InputInjection::KeyDown(KeyCode::LeftArrow);
+  InputInjection::KeyDown(KeyCode::RightArrow);
+  Frames(25);
+  const int flying = FlamePixels(Picture("flight-plumes.png"));
+  InputInjection::KeyUp(KeyCode::LeftArrow);
+  InputInjection::KeyUp(KeyCode::RightArrow);
+  EXPECT_GT(flying, resting + 100) << "the flames show";
+}
+
+TEST_F(FlightScreenshotTest, ACrashBurstsIntoFlameAndDebris) {
+  if (!engine().Module<Window>()) GTEST_SKIP() << "No OpenGL here: " << Window::OpenError();
+  ASSERT_TRUE(Boot());
+  Frames(30);
+  InputInjection::KeyDown(KeyCode::RightArrow);
+  Frames(1);
+  InputInjection::KeyUp(KeyCode::RightArrow);
+  for (int frame = 0; frame < 600 && !lander().IsDead; ++frame) Frames(1);
+  ASSERT_TRUE(lander().IsDead) << "an unpowered launch ends on the ground";
+  Frames(6);
+  EXPECT_GT(FlamePixels(Picture("flight-crash.png")), 100);
+}
+
+}  // namespace quor::testing::flightpictures
