@@ -2,12 +2,15 @@
 """Writes the lander scenes of the characters that share the classic lander's build.
 
 Every scene's first root object carries the Lander: a capsule body two units high with its
-pivot at the feet, a model with nose, legs and nozzles, the thruster plumes, the
+pivot at the feet, a skinned low-poly model with a bone for each of its body, nose, window,
+legs and nozzles (written to resources/models), the thruster plumes, the
 explosion and launch bursts and the lander's sounds. Run from the repository root:
     python3 tools/make_landers.py
 """
 import json
 import os
+
+import lowpoly
 
 LANDERS = {
     # name: (body colour, trim colour)
@@ -20,18 +23,6 @@ LANDERS = {
 def material(name, colour):
     return {"shader": "Tarvik/ToonLighting",
             "properties": {"_Color": colour, "_LightRamp": "RampGame", "_FogDepthTexture": "SkyGradient"}}
-
-
-def renderer(mesh, mat):
-    return {"type": "quor.MeshRenderer", "Mesh": mesh, "Material": mat}
-
-
-def part(name, mesh, mat, position, scale, rotation=None):
-    entry = {"name": name, "layer": "Lander", "position": position, "scale": scale,
-             "components": [renderer(mesh, mat)]}
-    if rotation:
-        entry["rotation"] = rotation
-    return entry
 
 
 def sound(name, clip, group, volume=1.0, loop=False):
@@ -68,20 +59,37 @@ def launch_burst():
                      StartColor=[0.95, 0.92, 0.85, 0.8], EndColor=[0.8, 0.8, 0.8, 0.0], Drag=3.0)
 
 
+# The lander's parts: (bone name, shape, body or trim, position, scale, turn about z).
+PARTS = [
+    ("Body", "Capsule", "body", [0, 1.05, 0], [0.95, 0.85, 0.95], 0),
+    ("Nose", "Cone", "trim", [0, 2.05, 0], [0.7, 0.5, 0.7], 0),
+    ("Window", "Sphere", "trim", [0, 1.35, -0.42], [0.38, 0.38, 0.2], 0),
+    ("LeftLeg", "Box", "trim", [-0.55, 0.3, 0], [0.12, 0.6, 0.12], -20),
+    ("RightLeg", "Box", "trim", [0.55, 0.3, 0], [0.12, 0.6, 0.12], 20),
+    ("LeftNozzle", "Cylinder", "trim", [-0.45, 0.35, 0], [0.3, 0.25, 0.3], 30),
+    ("RightNozzle", "Cylinder", "trim", [0.45, 0.35, 0], [0.3, 0.25, 0.3], -30),
+]
+
+
+def lander_model(body, trim):
+    """The skinned model: each part on its own bone, placed at the part's pivot."""
+    colours = {"body": lowpoly.hex_colour(body), "trim": lowpoly.hex_colour(trim)}
+    parts = [(i, shape, colours[kind], position, scale, turn)
+             for i, (_, shape, kind, position, scale, turn) in enumerate(PARTS)]
+    model = lowpoly.skinned_model(parts)
+    model["BindPoses"] = [x for _, _, _, position, _, turn in PARTS
+                          for x in lowpoly.inverse_bone_matrix(position, turn)]
+    return model
+
+
 def lander_scene(name):
-    body, trim = f"{name}LanderBody", f"{name}LanderTrim"
     root = name
     model = {
         "name": "Model", "layer": "Lander",
-        "children": [
-            part("Body", "Capsule", body, [0, 1.05, 0], [0.95, 0.85, 0.95]),
-            part("Nose", "Cone", trim, [0, 2.05, 0], [0.7, 0.5, 0.7]),
-            part("Window", "Sphere", trim, [0, 1.35, -0.42], [0.38, 0.38, 0.2]),
-            part("LeftLeg", "Box", trim, [-0.55, 0.3, 0], [0.12, 0.6, 0.12], [0, 0, -20]),
-            part("RightLeg", "Box", trim, [0.55, 0.3, 0], [0.12, 0.6, 0.12], [0, 0, 20]),
-            part("LeftNozzle", "Cylinder", trim, [-0.45, 0.35, 0], [0.3, 0.25, 0.3], [0, 0, 30]),
-            part("RightNozzle", "Cylinder", trim, [0.45, 0.35, 0], [0.3, 0.25, 0.3], [0, 0, -30]),
-        ],
+        "components": [{"type": "quor.SkinnedMeshRenderer", "Mesh": f"{name}Lander", "Material": "LanderSkin",
+                        "Bones": [f"{root}/Model/{bone}" for bone, *_ in PARTS]}],
+        "children": [{"name": bone, "layer": "Lander", "position": position, "rotation": [0, 0, turn]}
+                     for bone, _, _, position, _, turn in PARTS],
     }
     lander = {
         "type": "Lander",
@@ -101,6 +109,7 @@ def lander_scene(name):
             {"type": "quor.RigidBody", "Mass": 1, "Drag": 0.3, "Constraints": 120},
             {"type": "quor.CapsuleCollider", "Center": [0, 1, 0], "Radius": 0.5, "Height": 2},
             lander,
+            {"type": "BoneExploder"},
             {"type": "LanderThrusterAudio", "Loop": f"{root}/ThrusterLoop"},
             {"type": "LanderLoopAudio", "Loop": f"{root}/FlightLoop"},
         ],
@@ -139,15 +148,22 @@ def write(path, doc):
         f.write("\n")
 
 
+def write_compact(path, doc):
+    with open(path, "w") as f:
+        json.dump(doc, f, separators=(",", ":"))
+        f.write("\n")
+
+
 def main():
     top = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+    os.makedirs(os.path.join(top, "data", "resources", "models"), exist_ok=True)
+    write(os.path.join(top, "data", "resources", "materials", "LanderSkin.json"), material("Skin", "#ffffffff"))
     for name, (body, trim) in LANDERS.items():
         write(os.path.join(top, "data", "scenes", f"{name}Lander.json"), lander_scene(name))
         for suffix, autopilot in AUTOPILOTS.items():
             write(os.path.join(top, "data", "scenes", f"{name}Lander{suffix}.json"),
                   with_autopilot(lander_scene(name), autopilot))
-        write(os.path.join(top, "data", "resources", "materials", f"{name}LanderBody.json"), material(name, body))
-        write(os.path.join(top, "data", "resources", "materials", f"{name}LanderTrim.json"), material(name, trim))
+        write_compact(os.path.join(top, "data", "resources", "models", f"{name}Lander.json"), lander_model(body, trim))
 
 
 if __name__ == "__main__":

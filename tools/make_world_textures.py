@@ -14,6 +14,7 @@ data/resources/textures/ as small PNG files.
 
 The script always writes the same bytes.
 """
+import math
 import os
 import struct
 import zlib
@@ -89,6 +90,13 @@ def ramp(steps):
     return pixel
 
 
+def puff(x, y):
+    # A white disc, solid in its middle and soft at its rim: one particle of flame or smoke.
+    r = math.hypot((x + 0.5) / 16.0 - 1.0, (y + 0.5) / 16.0 - 1.0)
+    t = min(1.0, max(0.0, (1.0 - r) / 0.45))
+    return (255, 255, 255, round(255 * t * t * (3 - 2 * t)))
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     png(os.path.join(OUT, "FrontPalette.png"), 64, 64, palette)
@@ -96,6 +104,7 @@ def main():
     png(os.path.join(OUT, "RampGame.png"), 64, 4, ramp([(0.45, 92), (0.62, 150), (0.8, 210), (1.0, 255)]))
     png(os.path.join(OUT, "RampBack.png"), 64, 4, ramp([(0.4, 150), (0.7, 200), (1.0, 235)]))
     png(os.path.join(OUT, "Ramp_Self.png"), 64, 4, ramp([(0.5, 170), (1.0, 255)]))
+    png(os.path.join(OUT, "Puff.png"), 32, 32, puff)
     png(os.path.join(OUT, "RampMilestone.png"), 64, 4, ramp([(0.35, 110), (0.6, 170), (1.0, 245)]))
 
 

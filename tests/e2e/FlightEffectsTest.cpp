@@ -5,7 +5,9 @@
 
 #include "core/Game.h"
 #include "core/SaveGame.h"
+#include "flight/BoneExploder.h"
 #include "flight/Lander.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/input/InputInjection.h"
 #include "platform/input/KeyCode.h"
 #include "platform/render/ParticleSystem.h"
@@ -68,6 +70,37 @@ TEST_F(FlightEffectsTest, PlumesBurnInFlightAndKeepTheirPlaceThroughAShiftOfTheO
   Frames(60);
   EXPECT_FALSE(lander().LeftParticles->IsEmitting());
   EXPECT_TRUE(PlumeParticles().empty()) << "the flame dies out once the thruster stops";
+}
+
+TEST_F(FlightEffectsTest, ACrashBreaksTheLanderIntoDebrisThatFallsAwayWithinItsTimeline) {
+  ASSERT_TRUE(Boot());
+  Frames(30);
+  InputInjection::KeyDown(KeyCode::RightArrow);
+  Frames(1);
+  InputInjection::KeyUp(KeyCode::RightArrow);
+  for (int frame = 0; frame < 600 && !lander().IsDead; ++frame) Frames(1);
+  ASSERT_TRUE(lander().IsDead) << "an unpowered launch ends on the ground";
+  auto* exploder = lander().GetComponent<BoneExploder>();
+  ASSERT_NE(exploder, nullptr);
+  Ref<Object> clone(exploder->LastClone());
+  ASSERT_TRUE(clone) << "the model breaks up";
+  std::vector<Ref<RigidBody>> pieces;
+  for (auto& child : clone->Children()) {
+    if (auto* b = child->GetComponent<RigidBody>()) pieces.emplace_back(b);
+  }
+  EXPECT_GE(pieces.size(), 5u);
+  // The game puts the lander back meanwhile; the debris lives on by itself.
+  Frames(60 * 8 + 30);
+  ASSERT_TRUE(clone);
+  float lowest = 1e9f;
+  for (auto& b : pieces) lowest = std::min(lowest, b->Position().y);
+  Frames(60);
+  float lower = 1e9f;
+  for (auto& b : pieces) lower = std::min(lower, b->Position().y);
+  EXPECT_LT(lower, lowest - 1.0f) << "the pieces fall through the ground";
+  Frames(60);
+  EXPECT_FALSE(clone) << "gone within 3 + 5 + 2 s";
+  EXPECT_FALSE(lander().IsDead) << "and the lander is back";
 }
 
 }  // namespace quor::testing::flighteffects

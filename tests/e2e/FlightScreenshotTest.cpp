@@ -6,7 +6,9 @@
 
 #include "core/Game.h"
 #include "core/SaveGame.h"
+#include "flight/BoneExploder.h"
 #include "flight/Lander.h"
+#include "flight/MainCamera.h"
 #include "platform/input/InputInjection.h"
 #include "platform/input/KeyCode.h"
 #include "platform/render/Graphics.h"
@@ -91,6 +93,17 @@ TEST_F(FlightScreenshotTest, ACrashBurstsIntoFlameAndDebris) {
   ASSERT_TRUE(lander().IsDead) << "an unpowered launch ends on the ground";
   Frames(6);
   EXPECT_GT(FlamePixels(Picture("flight-crash.png")), 100);
+  // Seen up close, as the ragdoll's camera would: the pieces lie around the flames.
+  auto* exploder = lander().GetComponent<BoneExploder>();
+  ASSERT_TRUE(exploder && exploder->LastClone());
+  MainCamera& rig = *Game::Instance().MainCamera;
+  rig.CustomTarget = exploder->LastClone();
+  rig.CustomTargetDelta = {0.0f, 1.5f, -12.0f};
+  rig.JumpToTarget();
+  Frames(80);
+  rig.JumpToTarget();
+  Frames(1);
+  Picture("flight-crash-close.png");
 }
 
 }  // namespace quor::testing::flightpictures

@@ -20,7 +20,17 @@ namespace {
 // Meshes and textures unused for this many frames give back their GPU memory.
 constexpr uint64_t EvictAfterFrames = 600;
 
-enum Attribute : GLuint { PositionAttribute = 0, NormalAttribute = 1, ColorAttribute = 2, UvAttribute = 3 };
+enum Attribute : GLuint {
+  PositionAttribute = 0,
+  NormalAttribute = 1,
+  ColorAttribute = 2,
+  UvAttribute = 3,
+  BoneIndexAttribute = 4,
+  BoneWeightAttribute = 5,
+};
+
+// Bones a skinned draw may use.
+constexpr int MaxBones = 48;
 
 const char* const CommonHeader = R"(
 uniform mat4 quor_ObjectToWorld;
@@ -33,11 +43,38 @@ uniform vec4 quor_AmbientColor;
 uniform float quor_Time;
 )";
 
+// Every vertex stage skins first: the shader's own main reads the skinned position and
+// normal (in world space, with an identity object matrix) or the plain ones.
 const char* const VertexHeader = R"(
-layout(location = 0) in vec3 quor_Position;
-layout(location = 1) in vec3 quor_Normal;
+layout(location = 0) in vec3 quor_MeshPosition;
+layout(location = 1) in vec3 quor_MeshNormal;
 layout(location = 2) in vec4 quor_Color;
 layout(location = 3) in vec2 quor_Uv;
+layout(location = 4) in vec4 quor_BoneIndices;
+layout(location = 5) in vec4 quor_BoneWeights;
+uniform mat4 quor_Bones[48];
+uniform int quor_BoneCount;
+vec3 quor_Position;
+vec3 quor_Normal;
+#define main quor_ShaderMain
+)";
+
+const char* const VertexFooter = R"(
+#undef main
+void main() {
+  quor_Position = quor_MeshPosition;
+  quor_Normal = quor_MeshNormal;
+  if (quor_BoneCount > 0) {
+    mat4 skin = mat4(0.0);
+    for (int i = 0; i < 4; ++i) {
+      int bone = int(quor_BoneIndices[i] + 0.5);
+      if (quor_BoneWeights[i] > 0.0 && bone < quor_BoneCount) skin += quor_Bones[bone] * quor_BoneWeights[i];
+    }
+    quor_Position = (skin * vec4(quor_MeshPosition, 1.0)).xyz;
+    quor_Normal = mat3(skin) * quor_MeshNormal;
+  }
+  quor_ShaderMain();
+}
 )";
 
 const char* const FragmentHeader = "layout(location = 0) out vec4 quor_FragColor;\n";
@@ -292,7 +329,7 @@ GlDevice::Program GlDevice::Compile(const Shader& shader, const std::string& key
   const std::string common = defines + CommonHeader + UniformDeclarations(shader) + "#line 1\n" + shader.Source();
   std::string error;
   Program p;
-  p.id = LinkProgram(std::string("#version 330 core\n#define VERTEX 1\n") + VertexHeader + common,
+  p.id = LinkProgram(std::string("#version 330 core\n#define VERTEX 1\n") + VertexHeader + common + VertexFooter,
                      std::string("#version 330 core\n#define FRAGMENT 1\n") + FragmentHeader + common, error);
   if (!p.id) {
     p.failed = true;
@@ -301,7 +338,8 @@ GlDevice::Program GlDevice::Compile(const Shader& shader, const std::string& key
   }
   auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
   p.builtins = {at("quor_ObjectToWorld"), at("quor_NormalToWorld"), at("quor_MatrixVP"), at("quor_CameraPosition"),
-                at("quor_LightDirection"), at("quor_LightColor"), at("quor_AmbientColor"), at("quor_Time")};
+                at("quor_LightDirection"), at("quor_LightColor"), at("quor_AmbientColor"), at("quor_Time"),
+                at("quor_Bones"), at("quor_BoneCount")};
   glUseProgram(p.id);
   int unit = 0;
   for (auto& prop : shader.Properties()) {
@@ -347,12 +385,18 @@ GlDevice::MeshEntry* GlDevice::MeshFor(const Mesh& mesh) {
   if (mesh.Normals.size() == n) parts.push_back({NormalAttribute, 3, mesh.Normals.data(), n * sizeof(glm::vec3)});
   if (mesh.Colors.size() == n) parts.push_back({ColorAttribute, 4, mesh.Colors.data(), n * sizeof(glm::vec4)});
   if (mesh.Uvs.size() == n) parts.push_back({UvAttribute, 2, mesh.Uvs.data(), n * sizeof(glm::vec2)});
+  if (mesh.BoneIndices.size() == n && mesh.BoneWeights.size() == n) {
+    parts.push_back({BoneIndexAttribute, 4, mesh.BoneIndices.data(), n * sizeof(glm::vec4)});
+    parts.push_back({BoneWeightAttribute, 4, mesh.BoneWeights.data(), n * sizeof(glm::vec4)});
+  }
   size_t total = 0;
   for (auto& p : parts) total += p.bytes;
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total), nullptr, GL_STATIC_DRAW);
-  for (GLuint a : {NormalAttribute, ColorAttribute, UvAttribute}) glDisableVertexAttribArray(a);
+  for (GLuint a : {NormalAttribute, ColorAttribute, UvAttribute, BoneIndexAttribute, BoneWeightAttribute}) {
+    glDisableVertexAttribArray(a);
+  }
   size_t offset = 0;
   for (auto& p : parts) {
     glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(p.bytes), p.data);
@@ -475,6 +519,9 @@ void GlDevice::Draw(const DrawItem& item) {
   glUniformMatrix4fv(u.objectToWorld, 1, GL_FALSE, glm::value_ptr(item.objectToWorld));
   const glm::mat3 normals = glm::transpose(glm::inverse(linear));
   glUniformMatrix3fv(u.normalToWorld, 1, GL_FALSE, glm::value_ptr(normals));
+  const int bones = item.bones ? std::min(item.boneCount, MaxBones) : 0;
+  if (bones > 0) glUniformMatrix4fv(u.bones, bones, GL_FALSE, glm::value_ptr(item.bones[0]));
+  glUniform1i(u.boneCount, bones);
   SetProperties(program, shader, *item.material, item.block);
   ApplyState(shader.State(), glm::determinant(linear) < 0.0f);
   glBindVertexArray(mesh->vao);

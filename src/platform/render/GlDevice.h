@@ -58,6 +58,7 @@ class GlDevice : public GraphicsDevice {
   struct Uniforms {
     int objectToWorld = -1, normalToWorld = -1, viewProjection = -1, cameraPosition = -1;
     int lightDirection = -1, lightColor = -1, ambientColor = -1, time = -1;
+    int bones = -1, boneCount = -1;
   };
   struct Program {
     unsigned id = 0;

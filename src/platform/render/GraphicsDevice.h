@@ -30,6 +30,9 @@ struct DrawItem {
   const Material* material = nullptr;
   const MaterialProperties* block = nullptr;  // a renderer's overrides, or none
   glm::mat4 objectToWorld{1.0f};
+  // A skinned mesh's bone matrices (mesh space to world, through the bind poses), or none.
+  const glm::mat4* bones = nullptr;
+  int boneCount = 0;
 };
 
 // The backend that turns a frame's passes into pixels: OpenGL, or null (nothing drawn).

@@ -22,6 +22,12 @@ class Mesh {
   std::vector<glm::vec4> Colors;    // empty or one per vertex
   std::vector<glm::vec2> Uvs;       // empty or one per vertex
   std::vector<uint32_t> Indices;    // three per triangle
+  // Skinning: up to four bones per vertex (indices into the renderer's bones, stored as
+  // floats) and their weights, heaviest first; and each bone's bind pose, which takes mesh
+  // space into that bone's space as the mesh was modelled.
+  std::vector<glm::vec4> BoneIndices;
+  std::vector<glm::vec4> BoneWeights;
+  std::vector<glm::mat4> BindPoses;
 
   void Clear();
   // Smooth normals from the triangles.
@@ -30,6 +36,9 @@ class Mesh {
   const Bounds& GetBounds() const { return bounds_; }
   void SetBounds(const Bounds& b) { bounds_ = b; }
   size_t TriangleCount() const { return Indices.size() / 3; }
+  bool Skinned() const { return !BindPoses.empty() && BoneIndices.size() == Vertices.size(); }
+  // The bone with the heaviest weight on vertex v (its first), -1 on an unskinned mesh.
+  int DominantBone(size_t v) const { return v < BoneIndices.size() ? static_cast<int>(BoneIndices[v].x) : -1; }
 
   // Versions are unique across all meshes, so a mesh assigned from another one also
   // reads as changed.

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "platform/render/ModelFile.h"
 #include "platform/storage/Resources.h"
 
 namespace quor {
@@ -176,11 +177,14 @@ std::shared_ptr<Mesh> Primitives::Create(const std::string& name) {
   return nullptr;
 }
 
-// Meshes by name are the primitives; generated meshes are made in code.
+// Meshes by name are the primitives, else the tools' models; generated meshes are made in code.
 static std::shared_ptr<Mesh> LoadMesh(const std::string& name, std::string& error) {
-  auto mesh = Primitives::Create(name);
-  if (!mesh) error = "No mesh named '" + name + "' (meshes by name are Box, Sphere, Cylinder, Cone, Capsule, Quad)";
-  return mesh;
+  if (auto mesh = Primitives::Create(name)) return mesh;
+  std::string modelError;
+  if (auto model = ModelFile::Load(name, modelError)) return model;
+  error = "No mesh named '" + name + "' (meshes by name are Box, Sphere, Cylinder, Cone, Capsule, Quad, or a model): " +
+          modelError;
+  return nullptr;
 }
 QUOR_ASSET_LOADER(Mesh, LoadMesh);
 

@@ -119,8 +119,9 @@ void RenderModule::RenderCamera(Camera& camera) {
 
   device_->SetView(view);
   for (const Item& item : items_) {
+    const std::span<const glm::mat4> bones = item.renderer->SkinMatrices();
     device_->Draw({item.renderer->DrawnMesh(), item.material, item.renderer->PropertyBlock(),
-                   item.renderer->DrawMatrix()});
+                   item.renderer->DrawMatrix(), bones.data(), static_cast<int>(bones.size())});
   }
   device_->SetTarget(nullptr);
 }

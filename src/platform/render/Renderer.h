@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/math/Bounds.h"
@@ -42,6 +43,8 @@ class Renderer : public Component {
   virtual glm::mat4 DrawMatrix() const;
   // Called before a camera that draws pixels draws this renderer (camera-facing geometry).
   virtual void PrepareDraw(const glm::vec3& /*cameraRight*/, const glm::vec3& /*cameraUp*/) {}
+  // The matrices of a skinned mesh's bones for the draw; none for a rigid mesh.
+  virtual std::span<const glm::mat4> SkinMatrices() const { return {}; }
   // Drawn by a camera in the last frame's render, or by a camera rendered on demand since.
   bool IsVisible() const { return visiblePass_ == pass_; }
 
