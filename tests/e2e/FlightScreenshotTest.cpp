@@ -16,7 +16,9 @@
 #include "platform/render/Texture2D.h"
 #include "platform/render/Window.h"
 #include "platform/storage/Files.h"
+#include "support/BootFromSplash.h"
 #include "support/EngineTest.h"
+#include "world/PrefabGenerator.h"
 
 namespace quor::testing::flightpictures {
 
@@ -36,14 +38,7 @@ class FlightScreenshotTest : public EngineTest {
     EngineTest::SetUp();
     SaveGame::Forget();
   }
-  bool Boot() {
-    SceneManager::Get().LoadAdditive("Splash");
-    for (int frame = 0; frame < 600; ++frame) {
-      Frames(1);
-      if (Game::HasInstance() && Game::Instance().Ready) return true;
-    }
-    return false;
-  }
+  bool Boot() { return BootFromSplash(engine()) > 0; }
   Lander& lander() { return *Game::Instance().CurrentLander; }
 
   // The last frame; written as `name`.
@@ -104,6 +99,29 @@ TEST_F(FlightScreenshotTest, ACrashBurstsIntoFlameAndDebris) {
   rig.JumpToTarget();
   Frames(1);
   Picture("flight-crash-close.png");
+}
+
+TEST_F(FlightScreenshotTest, TheWorldIsDressedWithPlantsCowsAndProps) {
+  if (!engine().Module<Window>()) GTEST_SKIP() << "No OpenGL here: " << Window::OpenError();
+  ASSERT_TRUE(Boot());
+  Frames(30);
+  const auto placed = [](const char* name) {
+    Object* o = Object::FindByName(name);
+    auto* g = o ? o->GetComponent<PrefabGenerator>() : nullptr;
+    return g ? static_cast<int>(g->CurrentInstances.size()) : -1;
+  };
+  for (const char* name : {"Plants", "SmallPlants", "Cows", "Rocks"}) EXPECT_GT(placed(name), 0) << name;
+  Picture("world-dressed.png");
+  // Up close by a cow, as the lander flies past.
+  Object* cows = Object::FindByName("Cows");
+  ASSERT_TRUE(cows && !cows->GetComponent<PrefabGenerator>()->CurrentInstances.empty());
+  Object& cow = cows->GetComponent<PrefabGenerator>()->CurrentInstances.front()->GetObject();
+  MainCamera& rig = *Game::Instance().MainCamera;
+  rig.CustomTarget = &cow;
+  rig.CustomTargetDelta = {2.0f, 2.0f, -16.0f};
+  rig.JumpToTarget();
+  Frames(2);
+  Picture("world-cows-close.png");
 }
 
 }  // namespace quor::testing::flightpictures
