@@ -1,5 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "core/Game.h"
+#include "core/SaveGame.h"
 #include "flight/BoneExploder.h"
 #include "flight/Lander.h"
 #include "platform/app/Engine.h"
@@ -8,7 +14,11 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/Object.h"
+#include "platform/input/InputInjection.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/storage/Files.h"
+#include "platform/storage/Preferences.h"
+#include "world/PrefabGenerator.h"
 
 namespace {
 
@@ -60,5 +70,44 @@ void BM_CrashDebrisFrame(benchmark::State& state) {
   state.counters["pieces"] = static_cast<double>(exploder->BoneGroups.size());
 }
 BENCHMARK(BM_CrashDebrisFrame)->Unit(benchmark::kMicrosecond);
+
+// One whole headless frame of the real game in flight over the dressed world: plants, small
+// plants, cows, rocks, birds and rabbits placed and recycled as the lander flies along on one
+// thruster with its plume burning.
+void BM_DressedWorldFrameInFlight(benchmark::State& state) {
+  const auto dir = std::filesystem::temp_directory_path() / ("quor-bench-dressed-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  quor::Paths::SetPersistentData(dir.string());
+  quor::Preferences::Forget();
+  SaveGame::Forget();
+  quor::Log::SetConsoleEnabled(false);
+  {
+    quor::Engine engine;
+    engine.Scenes().LoadAdditive("Splash");
+    for (int frame = 0; frame < 2000 && !(Game::HasInstance() && Game::Instance().Ready); ++frame) engine.Frame();
+    if (!Game::HasInstance() || !Game::Instance().Ready) {
+      state.SkipWithError("the game never became ready");
+      return;
+    }
+    for (int i = 0; i < 30; ++i) engine.Frame();
+    Lander& lander = *Game::Instance().CurrentLander;
+    lander.InfiniteFuel = true;
+    lander.Launch();
+    engine.Frame();
+    quor::InputInjection::KeyDown(quor::KeyCode::LeftArrow);
+    for (int i = 0; i < 120; ++i) engine.Frame();
+    for (auto _ : state) engine.Frame();
+    int placed = 0;
+    for (const char* name : {"Plants", "SmallPlants", "Cows", "Rocks", "Birds", "Bunnies"}) {
+      if (quor::Object* o = quor::Object::FindByName(name)) placed += static_cast<int>(o->GetComponent<PrefabGenerator>()->CurrentInstances.size());
+    }
+    state.counters["placed"] = placed;
+    state.counters["plume"] = lander.LeftParticles ? lander.LeftParticles->ParticleCount() : 0;
+  }
+  SaveGame::Forget();
+  quor::Preferences::Forget();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_DressedWorldFrameInFlight)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
