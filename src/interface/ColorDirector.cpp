@@ -2,6 +2,7 @@
 
 #include "platform/render/Renderer.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Object.h"
 
 QUOR_COMPONENT(ColorDirector);
 
