@@ -26,14 +26,7 @@ namespace quor::testing::flightpictures {
 class FlightScreenshotTest : public EngineTest {
  protected:
   static constexpr int Width = 640, Height = 360;
-  EngineConfig Config() const override {
-    EngineConfig c;
-    c.headless = false;
-    c.offscreen = true;
-    c.width = Width;
-    c.height = Height;
-    return c;
-  }
+  EngineConfig Config() const override { return Offscreen(Width, Height); }
   void SetUp() override {
     EngineTest::SetUp();
     SaveGame::Forget();

@@ -45,6 +45,15 @@ class EngineTest : public ::testing::Test {
 
   // The engine a test runs on: headless unless a fixture says otherwise.
   virtual EngineConfig Config() const { return EngineConfig{}; }
+  // A real GL device drawing into an offscreen window of this size, for picture tests.
+  static EngineConfig Offscreen(int width, int height) {
+    EngineConfig c;
+    c.headless = false;
+    c.offscreen = true;
+    c.width = width;
+    c.height = height;
+    return c;
+  }
 
   Engine& engine() { return *engine_; }
   void Frames(int n) { engine_->RunFrames(n); }

@@ -104,14 +104,7 @@ TEST_F(WorldLookTest, TheDefaultWorldAndItsTemplatesLoad) {
 class WorldScreenshotTest : public WorldLookTest {
  protected:
   static constexpr int Width = 640, Height = 360;
-  EngineConfig Config() const override {
-    EngineConfig c;
-    c.headless = false;
-    c.offscreen = true;
-    c.width = Width;
-    c.height = Height;
-    return c;
-  }
+  EngineConfig Config() const override { return Offscreen(Width, Height); }
 };
 
 // Around platform 1 the default world shows sky above, terrain below in a handful of

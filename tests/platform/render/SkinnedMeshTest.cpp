@@ -98,14 +98,7 @@ TEST(ModelFileTest, MalformedModelsAreRefusedWithAReason) {
 class SkinnedPictureTest : public EngineTest {
  protected:
   static constexpr int Width = 240, Height = 240;
-  EngineConfig Config() const override {
-    EngineConfig c;
-    c.headless = false;
-    c.offscreen = true;
-    c.width = Width;
-    c.height = Height;
-    return c;
-  }
+  EngineConfig Config() const override { return Offscreen(Width, Height); }
   std::vector<uint8_t> Shot(const std::string& name) {
     Frames(1);
     RenderTexture::SetActive(nullptr);

@@ -48,14 +48,7 @@ int LightPixels(int width, int height) {
 class TextScreenshotTest : public EngineTest {
  protected:
   static constexpr int Width = 640, Height = 480;
-  EngineConfig Config() const override {
-    EngineConfig c;
-    c.headless = false;
-    c.offscreen = true;
-    c.width = Width;
-    c.height = Height;
-    return c;
-  }
+  EngineConfig Config() const override { return Offscreen(Width, Height); }
 };
 
 TEST_F(TextScreenshotTest, APanelOfTextsInThreeScripts) {
