@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/storage/Content.h"
 #include "positions/LanderFlight.h"
 #include "positions/PositionLayout.h"
 #include "positions/TerrainProfile.h"
@@ -51,7 +52,7 @@ int Report(const std::vector<std::string>& problems) {
 int main(int argc, char** argv) {
   bool checkOnly = false;
   int threads = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
-  std::filesystem::path out = std::filesystem::path(QUOR_CONTENT_DIR) / "resources";
+  std::filesystem::path out = std::filesystem::path(quor::Content::Root()) / "resources";
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--check") checkOnly = true;

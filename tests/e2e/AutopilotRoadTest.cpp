@@ -7,6 +7,7 @@
 #include "flight/Autopilots.h"
 #include "flight/Lander.h"
 #include "platform/scene/Object.h"
+#include "platform/storage/Content.h"
 #include "support/BootFromSplash.h"
 #include "support/EngineTest.h"
 
@@ -96,7 +97,7 @@ namespace quor::testing::autopilot {
 
 TEST(AutopilotScenes, EachIsItsCharactersLanderSceneWithTheAutopilot) {
   auto read = [](const std::string& name) {
-    std::ifstream in(std::string(QUOR_CONTENT_DIR) + "/scenes/" + name + ".json");
+    std::ifstream in(Content::PathOf("scenes/" + name + ".json"));
     return nlohmann::json::parse(in, nullptr, false);
   };
   for (const char* character : {"MaxLander", "GoldenLander", "OrbeckLander"}) {
