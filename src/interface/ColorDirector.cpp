@@ -8,7 +8,12 @@ QUOR_COMPONENT(ColorDirector);
 
 void ColorDirector::SetColor(const glm::vec4& color) {
   color_ = color;
-  propertyBlock_.SetColor("_Color", color);
-  propertyBlock_.SetColor("_TintColor", color);
-  if (auto* renderer = GetComponent<quor::Renderer>()) renderer->SetPropertyBlock(propertyBlock_);
+  auto* renderer = GetComponent<quor::Renderer>();
+  if (!renderer) return;
+  // Other overrides on the renderer (a list's clip) stay.
+  quor::MaterialPropertyBlock block;
+  renderer->GetPropertyBlock(block);
+  block.SetColor("_Color", color);
+  block.SetColor("_TintColor", color);
+  renderer->SetPropertyBlock(block);
 }

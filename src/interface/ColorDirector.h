@@ -4,7 +4,6 @@
 
 #include "core/BaseComponent.h"
 #include "platform/anim/SequenceTargets.h"
-#include "platform/render/MaterialProperties.h"
 
 // A colour that sequences animate, written to the "_Color" and "_TintColor" of the mesh
 // renderer on the same object through a property block (the material stays shared).
@@ -15,5 +14,4 @@ class ColorDirector : public BaseComponent, public quor::ColorTarget {
 
  private:
   glm::vec4 color_{1.0f};
-  quor::MaterialPropertyBlock propertyBlock_;
 };

@@ -10,6 +10,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Object.h"
@@ -98,6 +99,23 @@ void GuiScroll::OnFrame() {
                                         std::numeric_limits<float>::infinity(), quor::Time::DeltaTime());
     }
     UpdateContentPosition();
+  }
+}
+
+void GuiScroll::OnLateFrame() { ClipContent(); }
+
+void GuiScroll::ClipContent() {
+  quor::Object* content = Content.Get();
+  const quor::BoxCollider2D* box = Box();
+  if (!content || !box) return;
+  const quor::Bounds window = box->GetBounds();
+  const glm::vec4 rect(window.Min().x, window.Min().y, window.Max().x, window.Max().y);
+  quor::MaterialPropertyBlock block;
+  for (quor::Renderer* renderer : content->GetComponentsInChildren<quor::Renderer>(true)) {
+    renderer->GetPropertyBlock(block);
+    if (const glm::vec4* now = block.FindVector("_ClipRect"); now && *now == rect) continue;
+    block.SetVector("_ClipRect", rect);
+    renderer->SetPropertyBlock(block);
   }
 }
 

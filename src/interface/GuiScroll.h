@@ -31,6 +31,7 @@ class GuiScroll : public GuiView {
   void Fields(quor::FieldVisitor& f) override;
   void OnBegin() override;
   void OnFrame() override;
+  void OnLateFrame() override;
   bool OnTouchBegan(int index, const glm::vec3& position) override;
   bool OnTouchEnded(int index, const glm::vec3& position, bool inside) override;
 
@@ -42,6 +43,8 @@ class GuiScroll : public GuiView {
   // Centred on the scroll view's local position plus the collider's offset, sized by the collider.
   quor::Bounds Window() const;
   void UpdateContentPosition();
+  // Gives every renderer below Content the window's world rectangle as its clip.
+  void ClipContent();
   // Eases the content horizontally until the view lies inside the scroll view.
   void ScrollToView(const GuiView& view);
   // A drag begins; `grab` says whether the list takes the touch itself.

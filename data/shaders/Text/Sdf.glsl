@@ -1,7 +1,8 @@
 // Text from a signed-distance-field atlas: the face in vertex colour times _Color, an
 // outline of _OutlineColor around it _OutlineWidth wide, the edge moved out by _FaceDilate
 // (and by the bold weight each glyph carries in its normal's x). Widths are in the units
-// of the field: 1 is the whole spread the atlas was baked with.
+// of the field: 1 is the whole spread the atlas was baked with. Nothing is drawn outside
+// _ClipRect (world x/y min, then max), which a scrolling list sets to its window.
 #pragma queue 3000
 #pragma blend alpha
 #pragma zwrite off
@@ -11,16 +12,20 @@
 #pragma property _OutlineColor color 0 0 0 1
 #pragma property _OutlineWidth float 0
 #pragma property _FaceDilate float 0
+#pragma property _ClipRect vector -1e9 -1e9 1e9 1e9
 
 #ifdef VERTEX
 out vec4 color;
 out vec2 uv;
 out float weight;
+out vec2 world;
 void main() {
   color = quor_Color * _Color;
   uv = quor_Uv * _MainTex_ST.xy + _MainTex_ST.zw;
   weight = quor_Normal.x;
-  gl_Position = quor_MatrixVP * quor_ObjectToWorld * vec4(quor_Position, 1.0);
+  vec4 w = quor_ObjectToWorld * vec4(quor_Position, 1.0);
+  world = w.xy;
+  gl_Position = quor_MatrixVP * w;
 }
 #endif
 
@@ -28,7 +33,9 @@ void main() {
 in vec4 color;
 in vec2 uv;
 in float weight;
+in vec2 world;
 void main() {
+  if (any(lessThan(world, _ClipRect.xy)) || any(greaterThan(world, _ClipRect.zw))) discard;
   float d = texture(_MainTex, uv).a;
   float soft = max(fwidth(d) * 0.75, 1e-4);
   float face = 0.5 - 0.5 * (_FaceDilate + weight);

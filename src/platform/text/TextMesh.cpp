@@ -51,10 +51,10 @@ void TextMesh::OnWake() {
   dirty_ = true;
 }
 
-void TextMesh::SetText(std::string text) {
+void TextMesh::SetText(const std::string& text) {
   ++writes_;
   if (text == Text) return;
-  Text = std::move(text);
+  Text = text;
   dirty_ = true;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/render/Mesh.h"
+#include "platform/anim/SequenceTargets.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/RectLayout.h"
@@ -31,7 +32,7 @@ struct FieldTraits<TextAlignment> : PlainFieldTraits<TextAlignment> {
 // Mirroring: a text whose object is mirrored (negative scale on one side, as right-to-left
 // layouts do) mirrors its own mesh back, so it stands where the mirror puts it but its
 // glyphs and their order read as they should.
-class TextMesh : public Renderer, public RectLayout {
+class TextMesh : public Renderer, public RectLayout, public TextTarget {
  public:
   std::string Text;
   std::shared_ptr<FontAsset> Font;
@@ -52,11 +53,11 @@ class TextMesh : public Renderer, public RectLayout {
   void Fields(FieldVisitor& f) override;
   void OnWake() override;
 
-  // Sets the string and rebuilds (only when it differs).
-  void SetText(std::string text);
+  // Sets the string and rebuilds (only when it differs); a sequence's text track writes here.
+  void SetText(const std::string& text) override;
   // How many times the string was set, changed or not.
   int WriteCount() const { return writes_; }
-  const std::string& GetText() const { return Text; }
+  std::string GetText() const override { return Text; }
   // After a change to any public field.
   void MarkForRebuild() { dirty_ = true; }
   // Builds now (tests, measurement); DrawnMesh does it when needed.

@@ -1,3 +1,4 @@
+#include "platform/anim/Sequence.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Transform.h"
@@ -65,6 +66,23 @@ TEST_F(TextMeshTest, AlignmentsReadFromDataByName) {
   SceneManager::Get().LoadAdditive("Bad");
   Frames(1);
   EXPECT_TRUE(log.Contains("expected an alignment"));
+}
+
+TEST_F(TextMeshTest, ASequencesTextTrackWritesTheText) {
+  Scene("Texts", R"({"objects": [{"name": "View", "children": [
+      {"name": "Label", "components": [{"type": "quor.TextMesh", "Text": "", "FontSize": 1}]},
+      {"name": "Anim", "components": [{"type": "quor.Sequence", "Length": 10,
+        "Tracks": [{"Target": "Label", "Property": "text", "Keys": [[0, "3"], [5, "2"], [10, "GO"]]}]}]}]}]})");
+  SceneManager::Get().LoadAdditive("Texts");
+  Frames(1);
+  Transform& view = Object::FindByName("View")->GetTransform();
+  auto& label = *view.Find("Label")->GetObject().GetComponent<TextMesh>();
+  auto& anim = *view.Find("Anim")->GetObject().GetComponent<Sequence>();
+  const std::vector<std::pair<int, std::string>> cases = {{0, "3"}, {4, "3"}, {5, "2"}, {9, "2"}, {10, "GO"}};
+  for (const auto& [frame, text] : cases) {
+    anim.SetFrame(frame);
+    EXPECT_EQ(label.GetText(), text) << "frame " << frame;
+  }
 }
 
 }  // namespace
