@@ -51,10 +51,11 @@ struct PngReader::Decoder {
 namespace {
 
 // Reads the header and sets up the expansions; false on an error (message in the sink).
-bool OpenPng(PngReader::Decoder& d, int& width, int& height, int& channels, int& passes) {
+bool OpenPng(PngReader::Decoder& d, int maxSide, size_t maxPixels, int& width, int& height, int& channels,
+             int& passes) {
   if (setjmp(png_jmpbuf(d.png))) return false;
   png_set_read_fn(d.png, &d.source, &ReadFromSource);
-  png_set_user_limits(d.png, PngReader::MaxSide, PngReader::MaxSide);
+  png_set_user_limits(d.png, static_cast<png_uint_32>(maxSide), static_cast<png_uint_32>(maxSide));
   png_read_info(d.png, d.info);
   const png_byte type = png_get_color_type(d.png, d.info);
   const png_byte depth = png_get_bit_depth(d.png, d.info);
@@ -69,6 +70,10 @@ bool OpenPng(PngReader::Decoder& d, int& width, int& height, int& channels, int&
   width = static_cast<int>(png_get_image_width(d.png, d.info));
   height = static_cast<int>(png_get_image_height(d.png, d.info));
   channels = alpha ? 4 : 3;
+  if (static_cast<size_t>(width) * static_cast<size_t>(height) > maxPixels) {
+    std::snprintf(d.sink.message, sizeof d.sink.message, "picture of %dx%d pixels is too large", width, height);
+    return false;
+  }
   if (png_get_rowbytes(d.png, d.info) != static_cast<size_t>(width) * static_cast<size_t>(channels)) {
     std::snprintf(d.sink.message, sizeof d.sink.message, "unexpected row layout");
     return false;
@@ -84,7 +89,11 @@ bool ReadPngRow(PngReader::Decoder& d, uint8_t* out) {
 
 }  // namespace
 
-PngReader::PngReader(const uint8_t* data, size_t size) : decoder_(std::make_unique<Decoder>()) {
+PngReader::PngReader(const uint8_t* data, size_t size)
+    : PngReader(data, size, MaxSide, static_cast<size_t>(MaxSide) * static_cast<size_t>(MaxSide)) {}
+
+PngReader::PngReader(const uint8_t* data, size_t size, int maxSide, size_t maxPixels)
+    : decoder_(std::make_unique<Decoder>()) {
   Decoder& d = *decoder_;
   d.source = {data, size, 0};
   if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
@@ -98,7 +107,7 @@ PngReader::PngReader(const uint8_t* data, size_t size) : decoder_(std::make_uniq
     return;
   }
   int passes = 1;
-  if (!OpenPng(d, width_, height_, channels_, passes)) {
+  if (!OpenPng(d, maxSide, maxPixels, width_, height_, channels_, passes)) {
     error_ = std::string("broken PNG picture: ") + d.sink.message;
     return;
   }

@@ -23,6 +23,9 @@ struct Image {
 class PngReader {
  public:
   PngReader(const uint8_t* data, size_t size);
+  // The same, refusing a picture wider or taller than maxSide or of more than maxPixels pixels
+  // before anything of its size is allocated.
+  PngReader(const uint8_t* data, size_t size, int maxSide, size_t maxPixels);
   ~PngReader();
   PngReader(const PngReader&) = delete;
   PngReader& operator=(const PngReader&) = delete;
