@@ -8,6 +8,7 @@
 #include "platform/storage/Preferences.h"
 #include "platform/text/Culture.h"
 #include "platform/app/RunState.h"
+#include "services/GooglePlayManager.h"
 
 using quor::DateTime;
 using quor::Log;
@@ -282,7 +283,9 @@ void SaveGame::Save(bool force) {
   const std::string text = Document().Serialize();
   Preferences::SetString(PreferencesKey, text);
   Preferences::Save();
-  if (const auto& cloud = GetLinks().CloudSave) cloud(text, quor::TimeSpan::FromSeconds(PlayTime()), force);
+  if (GooglePlayManager::HasInstance()) {
+    GooglePlayManager::Instance().Save(text, quor::TimeSpan::FromSeconds(PlayTime()), force);
+  }
 }
 
 void SaveGame::NewerGame(const std::string& text, quor::TimeSpan playTime) {

@@ -9,6 +9,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/SceneManager.h"
+#include "services/GooglePlayManager.h"
 
 QUOR_COMPONENT(Splash);
 
@@ -19,7 +20,13 @@ void Splash::OnBegin() {
 
 quor::Routine Splash::Run() {
   quor::Log::Info("loading scene");
-  // The cloud account starts here once it exists; until then there is nothing to sign in to.
+  GooglePlayManager::Create();
+  while (!GooglePlayManager::HasInstance()) co_await quor::NextFrame();
+  // The game loads on without waiting for the sign-in.
+  if (!GooglePlayManager::HasDeclinedLogin()) {
+    GooglePlayManager& manager = GooglePlayManager::Instance();
+    manager.StartRoutine(manager.LoginAndLoad());
+  }
   quor::SceneManager::Get().LoadAdditive("Game");
   co_await quor::Until([] { return Game::HasInstance() && Game::Instance().Ready; });
 

@@ -10,6 +10,7 @@
 #include "platform/services/ConsentPlatform.h"
 #include "platform/services/FirebaseService.h"
 #include "platform/services/NotificationService.h"
+#include "platform/services/PlayGamesService.h"
 #include "platform/storage/Files.h"
 
 namespace quor {
@@ -21,6 +22,7 @@ Services::Services() = default;
 // The stand-ins go before the queue they may still post to.
 Services::~Services() {
   kept_.clear();
+  playGames_.reset();
   notifications_.reset();
   analytics_.reset();
   consent_.reset();
@@ -61,6 +63,11 @@ AnalyticsService& Services::Analytics() {
 NotificationService& Services::Notifications() {
   if (!notifications_) notifications_ = std::make_unique<NotificationService>();
   return *notifications_;
+}
+
+PlayGamesService& Services::PlayGames() {
+  if (!playGames_) playGames_ = std::make_unique<PlayGamesService>(*this);
+  return *playGames_;
 }
 
 void Services::Deliver(int frames, std::function<void()> work) {

@@ -19,6 +19,7 @@ class AndroidBridge;
 class ConsentPlatform;
 class FirebaseService;
 class NotificationService;
+class PlayGamesService;
 
 // The local stand-ins for the outside services, made with the engine and dropped with it.
 // Each answers later, through the main-thread queue, keeps its state in files under
@@ -39,6 +40,7 @@ class Services : public EngineModule {
   FirebaseService& Firebase();
   AnalyticsService& Analytics();
   NotificationService& Notifications();
+  PlayGamesService& PlayGames();
 
   // Runs work on the main thread, in the queue's drain of the frame `frames` frames from
   // now (0: the next drain). Work still waiting when the engine goes is dropped.
@@ -95,6 +97,7 @@ class Services : public EngineModule {
   std::unique_ptr<FirebaseService> firebase_;
   std::unique_ptr<AnalyticsService> analytics_;
   std::unique_ptr<NotificationService> notifications_;
+  std::unique_ptr<PlayGamesService> playGames_;
 };
 
 // What a stand-in was asked, in order: the call's name, its arguments as text, the frame.

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "interface/GuiView.h"
+#include "interface/GuiViews.h"
+#include "platform/app/Log.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Ref.h"
+
+// A view of the services fills its own field of the GUI registry when it wakes, so the
+// registry's scene data need not name it; a second one is reported and left out.
+template <class T>
+void Register(GuiViews& views, quor::Ref<GuiView>& field, T& view) {
+  GuiView* current = field.Get();
+  if (current && current != &view) {
+    quor::Log::Error("The GUI registry already has a " + view.TypeName() + "; the second one is not registered");
+    return;
+  }
+  field.Reset(&view);
+  for (auto& v : views.All) {
+    if (v.Get() == &view) return;
+  }
+  views.All.emplace_back(&view);
+}
+
+// The registry's view of type T in that field, found among the loaded scenes (and
+// registered) when the field is still empty.
+template <class T>
+T* RegisteredView(GuiViews& views, quor::Ref<GuiView>& field) {
+  if (T* view = dynamic_cast<T*>(field.Get())) return view;
+  T* found = quor::Object::FindFirst<T>(true);
+  if (found) Register(views, field, *found);
+  return found;
+}
