@@ -40,7 +40,8 @@ void AchievementMessage::ShowPlatforms() {
 }
 
 void AchievementMessage::ShowMessage(const std::string& text) {
-  if (TextSource* source = Text.Get()) source->SetString("Text", text);
+  // Shown first: the text wakes with it and only then knows its placeholder.
   Show();
+  if (TextSource* source = Text.Get()) source->SetString("Text", text);
   Play("Intro", [this] { Hide(); });
 }
