@@ -4,6 +4,9 @@
 
 #include "core/SaveDocument.h"
 #include "core/SaveGame.h"
+#include "services/GooglePlayManager.h"
+#include "platform/services/PlayGamesService.h"
+#include "platform/services/Services.h"
 #include "platform/storage/Files.h"
 #include "platform/text/Culture.h"
 #include "support/EngineTest.h"
@@ -425,20 +428,22 @@ TEST_F(SaveGameTest, PlayTimeAccumulatesAndFoldsInAtSave) {
 
 TEST_F(SaveGameTest, SaveHandsTheTextToTheCloudOnlyWhenThereIsOne) {
   Save().Save();  // no cloud-save manager: stored locally, nothing else
-  std::string text;
-  double seconds = -1;
-  bool forced = false;
-  SaveGame::GetLinks().CloudSave = [&](const std::string& t, TimeSpan playTime, bool force) {
-    text = t;
-    seconds = playTime.TotalSeconds();
-    forced = force;
-  };
+  EXPECT_EQ(quor::Services::Get().PlayGames().calls.Count("Open"), 0);
   Store("{\"PlayTime\":\"12.5\"}");
+  GooglePlayManager::Create();
+  Frames(1);
+  GooglePlayManager::Instance().Login();
+  Frames(3);
+  // The cloud holds more play time: only the force lets this save over it.
+  PlayGamesService& account = quor::Services::Get().PlayGames();
+  ASSERT_TRUE(account.WriteCopy(GooglePlayManager::SavedGameName, {{}, "", TimeSpan::FromSeconds(99)}));
   Save().SetCoins(4);
   Save().Save(true);
-  EXPECT_EQ(text, Stored());
-  EXPECT_DOUBLE_EQ(seconds, 12.5);
-  EXPECT_TRUE(forced);
+  Frames(4);
+  const auto copy = account.ReadCopy(GooglePlayManager::SavedGameName);
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(GooglePlayManager::DecodeText(copy->data), Stored());
+  EXPECT_DOUBLE_EQ(copy->played.TotalSeconds(), 12.5);
 }
 
 TEST_F(SaveGameTest, ACloudCopyWithMorePlayTimeIsKeptAndAdopted) {
