@@ -7,6 +7,7 @@
 #include "platform/app/Log.h"
 #include "platform/storage/Resources.h"
 #include "platform/app/RunState.h"
+#include "platform/text/Localization.h"
 
 namespace {
 
@@ -81,4 +82,9 @@ bool Characters::IsOwned(const std::string& id) { return SaveGame::Instance().Ch
 void Characters::SetTranslator(std::function<std::string(const std::string&)> translate) {
   C().translate = std::move(translate);
 }
-std::string Characters::Translate(const std::string& term) { return C().translate ? C().translate(term) : std::string{}; }
+std::string Characters::Translate(const std::string& term) {
+  if (C().translate) return C().translate(term);
+  const quor::Localization* localization = quor::Localization::Instance();
+  if (!localization) return {};
+  return localization->Translation(term, false).value_or(std::string{});
+}

@@ -17,6 +17,28 @@ struct Loaded {
 
 std::shared_ptr<EventCharactersList>& Held() { return quor::RunState::Get<Loaded>().list; }
 
+// The window's dates are built for whichever year it is: a day must exist in every year.
+bool DayOfEveryYear(int32_t month, int32_t day) {
+  static constexpr int32_t days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month >= 1 && month <= 12 && day >= 1 && day <= days[month - 1];
+}
+
+std::string DateText(int32_t month, int32_t day) { return std::to_string(day) + "/" + std::to_string(month); }
+
+void DropImpossibleWindows(EventCharactersList& events) {
+  std::vector<EventCharacter> kept;
+  for (size_t i = 0; i < events.list.size(); ++i) {
+    const EventCharacter& e = events.list[i];
+    if (DayOfEveryYear(e.fromMonth, e.fromDay) && DayOfEveryYear(e.toMonth, e.toDay)) {
+      kept.push_back(e);
+      continue;
+    }
+    quor::Log::Error("The character event " + std::to_string(i) + " (" + DateText(e.fromMonth, e.fromDay) + " to " +
+                     DateText(e.toMonth, e.toDay) + ") names a day that not every year has; it is skipped");
+  }
+  events.list = std::move(kept);
+}
+
 }  // namespace
 
 EventCharactersList& EventCharactersList::Inst() {
@@ -27,6 +49,7 @@ EventCharactersList& EventCharactersList::Inst() {
       quor::Log::Error("The character events could not be loaded; no event is open");
       held = std::make_shared<EventCharactersList>();
     }
+    DropImpossibleWindows(*held);
   }
   return *held;
 }

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "collection/Characters.h"
+#include "collection/EventCharactersList.h"
+#include "core/Arrival.h"
 #include "core/GameInput.h"
 #include "core/GameLinks.h"
 #include "core/GameTime.h"
@@ -28,7 +31,9 @@
 #include "services/Analytics.h"
 #include "services/FirebaseInit.h"
 #include "services/FirebaseUtil.h"
+#include "services/LocalNotifications.h"
 #include "services/PrivacyManager.h"
+#include "platform/app/Random.h"
 #include "world/Coin.h"
 #include "world/Platform.h"
 #include "world/ReoffsetObject.h"
@@ -367,13 +372,13 @@ void Game::OnLand(Platform* platform) {
   if (save.LanderPlatform() == 1) Call(GameLinks::ShowViewAnimated, "Intro", true);
   OnPlatform = true;
   save.Save();
-  Call(GameLinks::ArrivalOnLand, platform);
+  if (Arrival::HasInstance()) Arrival::Instance().OnLand(platform);
   platform->OnLand();
   coinsPickedUp_.clear();
   Reoffset();
   StartRoutine(LoadMilestonesCoroutine(false));
   if (CurrentLander) CurrentLander->InfiniteFuel = number == GameVars::LastPlatform;
-  Call(GameLinks::TicketTutorial);
+  DoTicketTutorial();
   Call(GameLinks::SendPosition);
   Call(GameLinks::UpdateFriends);
   LandEvent.Raise();
@@ -458,7 +463,7 @@ quor::Routine Game::ResetCharacterAndCamera(std::function<quor::Routine()> onFad
 void Game::OnFrame() {
   SingletonComponent::OnFrame();
   SaveGame::Instance().Update();
-  Call(GameLinks::ArrivalFrame);
+  ArrivalStep();
   Lander* lander = CurrentLander.Get();
   if (!lander) return;
   // Single precision, as the positions themselves.
@@ -507,4 +512,71 @@ void Game::OnApplicationPause(bool paused) {
 void Game::OnApplicationFocus(bool focused) {
   SingletonComponent::OnApplicationFocus(focused);
   if (focused && SaveGame::Instance().Coins() > GameVars::StandardLaunchCost) Analytics::LogEvent("ticket.gotfunds");
+}
+
+Character Game::ChooseRandomCharacter() {
+  const int32_t owned = Characters::OwnedCount();
+  const std::string& standard = Characters::Instance().DefaultCharacter;
+  std::vector<Character> candidates;
+  for (const Character& c : Characters::List()) {
+    if (Characters::IsSpecial(c.Name) || c.Name == standard || c.MinPreviousCharacters > owned) continue;
+    candidates.push_back(c);
+  }
+  return DrawCharacter(candidates, CurrentLanderScene.IsValid() ? CurrentLanderScene.Name() : std::string{});
+}
+
+Character Game::DrawCharacter(const std::vector<Character>& candidates, const std::string& currentLanderScene,
+                              int* draws) {
+  if (draws) *draws = 0;
+  if (candidates.empty()) {
+    // A roster without a drawable character still ends the trip.
+    quor::Log::Error("The roster has no character a ticket can bring; the ship brings the default character");
+    const Character* fallback = Characters::ByName(Characters::Instance().DefaultCharacter);
+    return fallback ? *fallback : Character{};
+  }
+  const int n = static_cast<int>(candidates.size());
+  for (int rejected = 0;; ++rejected) {
+    const Character& c = candidates[static_cast<size_t>(quor::Random::Range(0, n))];
+    if (draws) ++*draws;
+    if (rejected >= 10 * n) return c;
+    // Under an autopilot the lander scene flown is the character's scene with its pilot.
+    const std::string scene = c.SceneName();
+    const bool flown = scene == currentLanderScene || Autopilots::SceneFor(scene) == currentLanderScene;
+    if (!flown && !Characters::IsOwned(c.Name)) return c;
+  }
+}
+
+void Game::DoTicketTutorial() {
+  SaveGame& save = SaveGame::Instance();
+  if (TicketTutorial && !save.OnRoute() && save.TicketAvailable()) Call(GameLinks::TicketTutorial);
+  TicketTutorial = false;
+}
+
+int32_t Game::ArrivalPlatformFor(int32_t maxLanderPlatform) {
+  const int32_t platform = maxLanderPlatform + GameVars::ArrivalPlatformsAhead;
+  return platform > GameVars::LastPlatform ? platform - GameVars::LastPlatform : platform;
+}
+
+void Game::ArrivalStep() {
+  SaveGame& save = SaveGame::Instance();
+  if (!save.WaitingArrival() || !OnPlatform) return;
+  // The arrival time keeps whole seconds: a ship due now is due at once.
+  if (quor::DateTime::Now() < save.LaunchArrivalTime()) return;
+  std::string ship;
+  std::optional<Character> character;
+  if (const auto id = EventCharactersList::GetPendingEventCharacter(ship)) {
+    if (const Character* event = Characters::ByName(*id)) {
+      character = *event;
+      save.SetArrivalShip(ship);
+    } else {
+      quor::Log::Error("The event character " + *id + " is not in the roster; the ship brings another");
+    }
+  }
+  if (!character) character = ChooseRandomCharacter();
+  save.SetArrivalCharacter(character->Name);
+  save.SetArrivalPlatform(ArrivalPlatformFor(save.MaxLanderPlatform()));
+  save.SetWaitingArrival(false);
+  if (LocalNotifications::HasInstance()) LocalNotifications::Instance().ReScheduleAll();
+  save.Save();
+  Analytics::LogEvent("ticket.arrive");
 }

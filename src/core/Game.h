@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "collection/Character.h"
 #include "core/SingletonComponent.h"
 #include "platform/app/Event.h"
 #include "platform/routine/Routine.h"
@@ -95,6 +96,21 @@ class Game : public SingletonComponent<Game> {
   quor::Routine ResetCharacterAndCamera(std::function<quor::Routine()> onFade);
   virtual void PickedUpCoin(Coin* coin);
   virtual void PickedUpCow();
+
+  // Tickets. The character a ship brings: a drawable roster entry, other than the one flown
+  // and not owned when that can be had.
+  Character ChooseRandomCharacter();
+  // The draw among `candidates`: a draw of the lander scene `currentLanderScene` or of an
+  // owned character is rejected, until 10 draws per candidate have been; `draws` counts them.
+  static Character DrawCharacter(const std::vector<Character>& candidates, const std::string& currentLanderScene,
+                                 int* draws = nullptr);
+  // The ticket hint, once the balance has reached a ticket's price.
+  void DoTicketTutorial();
+  // A paid ship whose time has come, with the lander on a platform, arrives: its character
+  // is drawn and its platform chosen.
+  void ArrivalStep();
+  // The platform a ship arrives at when `maxLanderPlatform` is the best one reached.
+  static int32_t ArrivalPlatformFor(int32_t maxLanderPlatform);
 
   // The floating origin and the loop.
   void Reoffset();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/Arrival.h"
 #include "core/Game.h"
 #include "core/GameInput.h"
 #include "core/SaveGame.h"
@@ -369,7 +370,7 @@ bool Lander::CanLaunch() const {
       if (!allowed) return false;
     }
   }
-  if (LanderLinks::ArrivalWaitingForTap && LanderLinks::ArrivalWaitingForTap()) return false;
+  if (Arrival::HasInstance() && Arrival::Instance().WaitingForTap()) return false;
   if (LanderLinks::PlatformMenuOpen && LanderLinks::PlatformMenuOpen()) return false;
   if (LanderLinks::TouchRestricted && LanderLinks::TouchRestricted()) return false;
   return true;

@@ -1,5 +1,8 @@
 #include "interface/GuiViews.h"
 
+#include "collection/CharacterGetView.h"
+#include "collection/CharacterSelectView.h"
+#include "core/LaunchMenu.h"
 #include "interface/GuiView.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"

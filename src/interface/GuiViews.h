@@ -6,6 +6,9 @@
 #include "platform/scene/Ref.h"
 
 class GuiView;
+class CharacterSelectView;
+class CharacterGetView;
+class LaunchMenu;
 
 // The registry of the GUI scene: one reference per one-of-a-kind view, set in the scene's
 // data. Every part of the game reaches a view as Gui::Views()-><field>, never by a search.
@@ -15,16 +18,16 @@ class GuiViews : public BaseComponent {
   quor::Ref<GuiView> StartTutorial;
   quor::Ref<GuiView> StartTutorialAppleTV;
   quor::Ref<GuiView> StartTutorialAndroidTV;
-  quor::Ref<GuiView> CharacterSelect;
+  quor::Ref<CharacterSelectView> CharacterSelect;
   quor::Ref<GuiView> FuelBar;
   quor::Ref<GuiView> Selfie;
   quor::Ref<GuiView> SelfieCamera;
   quor::Ref<GuiView> CreditCounter;
   quor::Ref<GuiView> SelfieArea;
   quor::Ref<GuiView> MenuPlatform;
-  quor::Ref<GuiView> LaunchMenu;
+  quor::Ref<::LaunchMenu> LaunchMenu;
   quor::Ref<GuiView> ArrivalMessage;
-  quor::Ref<GuiView> CharacterGet;
+  quor::Ref<CharacterGetView> CharacterGet;
   quor::Ref<GuiView> OnRouteMessage;
   quor::Ref<GuiView> ArrivalHUD;
   quor::Ref<GuiView> RateUs;

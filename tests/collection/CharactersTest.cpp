@@ -127,4 +127,20 @@ TEST_F(CharactersTest, ThePendingEventCharacterComesFromTheFirstOpenEventWithOne
   EXPECT_FALSE(EventCharactersList::Contains("Orbeck"));
 }
 
+TEST_F(CharactersTest, AWindowWithADayNotEveryYearHasIsSkippedAtLoad) {
+  Overlay("resources/EventCharactersList.json", R"({"list": [
+    {"fromMonth": 2, "fromDay": 29, "toMonth": 3, "toDay": 5, "characters": ["Leap"], "arrivalShip": "ShipA"},
+    {"fromMonth": 4, "fromDay": 1, "toMonth": 4, "toDay": 31, "characters": ["April"], "arrivalShip": "ShipB"},
+    {"fromMonth": 13, "fromDay": 1, "toMonth": 1, "toDay": 2, "characters": ["Nowhen"], "arrivalShip": "ShipC"},
+    {"fromMonth": 2, "fromDay": 28, "toMonth": 4, "toDay": 30, "characters": ["Kept"], "arrivalShip": "ShipD"}]})");
+  EventCharactersList::Reload();
+  ASSERT_EQ(EventCharactersList::Inst().list.size(), 1u);
+  EXPECT_EQ(EventCharactersList::Inst().list[0].characters[0], "Kept");
+  EXPECT_EQ(log.Errors(), 3);
+  EXPECT_TRUE(log.Contains("(29/2 to 5/3) names a day that not every year has"));
+  std::string ship;
+  // A leap year's 29 February does not open the skipped window.
+  EXPECT_EQ(EventCharactersList::GetPendingEventCharacter(ship, Local(2028, 2, 29)).value_or(""), "Kept");
+}
+
 }  // namespace quor::testing::roster

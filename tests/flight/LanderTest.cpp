@@ -354,18 +354,18 @@ TEST_F(LanderTest, LaunchGate) {
   struct Case {
     const char* name;
     std::set<std::string> visible;
-    bool arrivalWaits, menuOpen, touchRestricted;
+    // The arrival waiting for its tap is the arrival's own test.
+    bool menuOpen, touchRestricted;
     float fuel;
     bool launches;
   };
   const Case cases[] = {
-      {"nothing in the way", {}, false, false, false, 1, true},
-      {"only views that may stay", {"FuelBar", "Intro"}, false, false, false, 1, true},
-      {"another view is up", {"FuelBar", "Shop"}, false, false, false, 1, false},
-      {"the arrival waits for a tap", {}, true, false, false, 1, false},
-      {"the platform menu is open", {}, false, true, false, 1, false},
-      {"only some views take touches", {}, false, false, true, 1, false},
-      {"an empty tank", {}, false, false, false, 0, false},
+      {"nothing in the way", {}, false, false, 1, true},
+      {"only views that may stay", {"FuelBar", "Intro"}, false, false, 1, true},
+      {"another view is up", {"FuelBar", "Shop"}, false, false, 1, false},
+      {"the platform menu is open", {}, true, false, 1, false},
+      {"only some views take touches", {}, false, true, 1, false},
+      {"an empty tank", {}, false, false, 0, false},
   };
   for (const Case& c : cases) {
     Fresh();
@@ -380,7 +380,6 @@ TEST_F(LanderTest, LaunchGate) {
       for (auto& name : c.visible) out.push_back(views[name]);
       return out;
     };
-    LanderLinks::ArrivalWaitingForTap = [&] { return c.arrivalWaits; };
     LanderLinks::PlatformMenuOpen = [&] { return c.menuOpen; };
     LanderLinks::TouchRestricted = [&] { return c.touchRestricted; };
     lander->OnBegin();
