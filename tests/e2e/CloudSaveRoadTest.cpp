@@ -6,6 +6,7 @@
 #include "core/SaveGame.h"
 #include "flight/Autopilots.h"
 #include "flight/Lander.h"
+#include "platform/scene/Object.h"
 #include "platform/services/PlayGamesService.h"
 #include "platform/services/Services.h"
 #include "platform/storage/Files.h"
@@ -84,6 +85,25 @@ TEST_F(CloudSaveRoadTest, ADeclinedSignInIsNotTriedAgainAtTheNextStart) {
   Frames(5);
   EXPECT_EQ(account().calls.Count("Authenticate"), 0) << "declined before";
   EXPECT_FALSE(GooglePlayManager::Instance().LoggedIn());
+}
+
+TEST_F(CloudSaveRoadTest, TheFirstSceneRunAgainReusesTheManagerAndSignsInAgain) {
+  ASSERT_TRUE(Boot());
+  Frames(5);
+  GooglePlayManager* manager = &GooglePlayManager::Instance();
+  EXPECT_EQ(account().calls.Count("Authenticate"), 1);
+  GooglePlayManager::ReloadSplash();
+  Frames(2);
+  for (int frame = 0; frame < 600 && !(Game::HasInstance() && Game::Instance().Ready); ++frame) {
+    Frames(1);
+    LetJobsCatchUp();
+  }
+  ASSERT_TRUE(Game::HasInstance() && Game::Instance().Ready);
+  Frames(5);
+  EXPECT_EQ(Object::FindAll<GooglePlayManager>(true).size(), 1u);
+  EXPECT_EQ(&GooglePlayManager::Instance(), manager);
+  EXPECT_EQ(account().calls.Count("Authenticate"), 2);
+  EXPECT_TRUE(manager->LoggedIn());
 }
 
 }  // namespace quor::testing::cloudsave
