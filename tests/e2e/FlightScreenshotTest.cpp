@@ -18,6 +18,7 @@
 #include "platform/storage/Files.h"
 #include "support/BootFromSplash.h"
 #include "support/EngineTest.h"
+#include "support/ScreenPicture.h"
 #include "world/PrefabGenerator.h"
 
 namespace quor::testing::flightpictures {
@@ -35,15 +36,7 @@ class FlightScreenshotTest : public EngineTest {
   Lander& lander() { return *Game::Instance().CurrentLander; }
 
   // The last frame; written as `name`.
-  std::vector<uint8_t> Picture(const std::string& name) {
-    RenderTexture::SetActive(nullptr);
-    std::vector<uint8_t> rgb = Graphics::ReadPixels({0, 0, Width, Height}, 3);
-    Texture2D picture(Width, Height, TextureFormat::RGB24);
-    picture.LoadRawTextureData(rgb);
-    const auto png = picture.EncodeToPng();
-    Files::WriteAtomic((std::filesystem::current_path() / name).string(), std::string(png.begin(), png.end()));
-    return rgb;
-  }
+  std::vector<uint8_t> Picture(const std::string& name) { return ScreenPicture(Width, Height, name); }
   // Pixels of a flame: bright, red well above blue.
   static int FlamePixels(const std::vector<uint8_t>& rgb) {
     int n = 0;

@@ -14,6 +14,7 @@
 #include "services/NewerSave.h"
 #include "support/BootFromSplash.h"
 #include "support/EngineTest.h"
+#include "support/ScreenPicture.h"
 
 namespace quor::testing::playgamespictures {
 
@@ -24,15 +25,7 @@ class PlayGamesPicturesTest : public EngineTest {
   static constexpr int Width = 640, Height = 360;
   EngineConfig Config() const override { return Offscreen(Width, Height); }
 
-  std::vector<uint8_t> Picture(const std::string& name) {
-    RenderTexture::SetActive(nullptr);
-    std::vector<uint8_t> rgb = Graphics::ReadPixels({0, 0, Width, Height}, 3);
-    Texture2D picture(Width, Height, TextureFormat::RGB24);
-    picture.LoadRawTextureData(rgb);
-    const auto png = picture.EncodeToPng();
-    Files::WriteAtomic((std::filesystem::current_path() / name).string(), std::string(png.begin(), png.end()));
-    return rgb;
-  }
+  std::vector<uint8_t> Picture(const std::string& name) { return ScreenPicture(Width, Height, name); }
   // Pixels of the views' cream text in the rows [fromTop, toTop) counted from the top.
   static int TextPixels(const std::vector<uint8_t>& rgb, int fromTop, int toTop) {
     int n = 0;

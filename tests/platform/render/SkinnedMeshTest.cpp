@@ -14,6 +14,7 @@
 #include "platform/storage/Files.h"
 #include "platform/storage/Resources.h"
 #include "support/EngineTest.h"
+#include "support/ScreenPicture.h"
 
 namespace quor::testing::skinning {
 
@@ -101,13 +102,7 @@ class SkinnedPictureTest : public EngineTest {
   EngineConfig Config() const override { return Offscreen(Width, Height); }
   std::vector<uint8_t> Shot(const std::string& name) {
     Frames(1);
-    RenderTexture::SetActive(nullptr);
-    std::vector<uint8_t> rgb = Graphics::ReadPixels({0, 0, Width, Height}, 3);
-    Texture2D picture(Width, Height, TextureFormat::RGB24);
-    picture.LoadRawTextureData(rgb);
-    const auto png = picture.EncodeToPng();
-    Files::WriteAtomic((std::filesystem::current_path() / name).string(), std::string(png.begin(), png.end()));
-    return rgb;
+    return ScreenPicture(Width, Height, name);
   }
 };
 
