@@ -4,10 +4,12 @@
 #include <iostream>
 #include <string>
 
+#include "core/Commands.h"
 #include "flight/Autopilots.h"
 #include "platform/app/Application.h"
 #include "platform/app/Engine.h"
 #include "platform/app/Log.h"
+#include "platform/net/ConsoleServer.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/Window.h"
 #include "platform/scene/SceneManager.h"
@@ -17,6 +19,8 @@
 #include "platform/text/Localization.h"
 
 namespace {
+
+constexpr int DefaultConsolePort = 7447;
 
 struct Options {
   bool headless = false;
@@ -28,6 +32,8 @@ struct Options {
   int width = 0;
   int height = 0;
   bool tv = false;
+  bool console = false;
+  int consolePort = DefaultConsolePort;
 };
 
 // Frames a screenshot runs when --frames does not say: enough for the start-up scene to load and settle.
@@ -43,6 +49,9 @@ void Usage() {
                "  --language NAME   start in a language (\"English\", \"Arabic\", \"Japanese\"...)\n"
                "  --size WxH        the window's (or the screenshot's) size in pixels, e.g. 500x700\n"
                "  --tv              run as on a TV: arrow keys and a gamepad move the focus\n"
+               "  --console         open the developer console on 127.0.0.1 (its token is written\n"
+               "                    to console-token in the data folder)\n"
+               "  --console-port N  the console's port (7447; 0 takes a free one)\n"
                "  --version         print the version\n"
                "  --help            print this text\n";
 }
@@ -69,6 +78,19 @@ bool Parse(int argc, char** argv, Options& o, int& exitCode) {
       o.headless = true;
     } else if (a == "--tv") {
       o.tv = true;
+    } else if (a == "--console") {
+      o.console = true;
+    } else if (a == "--console-port") {
+      const char* v = value("a port number");
+      const std::string text = v ? v : "";
+      if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos ||
+          std::stoi(text) > 65535) {
+        std::cerr << "quor: --console-port needs a port number\n";
+        exitCode = 2;
+        return false;
+      }
+      o.console = true;
+      o.consolePort = std::stoi(text);
     } else if (a == "--frames") {
       const char* v = value("a number");
       if (!v) {
@@ -198,6 +220,13 @@ int main(int argc, char** argv) {
       std::cerr << "quor: no language " << options.language << "\n";
       return 2;
     }
+  }
+
+  // Stopped before the engine goes: its requests run on the engine's main thread.
+  quor::ConsoleServer console;
+  if (options.console) {
+    Commands::Register();
+    console.Start(options.consolePort, quor::Paths::PersistentData() + "/console-token");
   }
 
   engine.Scenes().LoadAdditive("Splash");

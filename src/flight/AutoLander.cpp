@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/DebugDraw.h"
 #include "core/Game.h"
 #include "core/GameInput.h"
 #include "flight/AutopilotWorld.h"
@@ -16,6 +17,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/DebugLines.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Object.h"
@@ -101,6 +103,10 @@ void AutoLander::Decide(Lander& lander) {
 
   if (DebugDraw) {
     const float band = CorrectedOnTargetDistance(lander.GetTransform().Position(), target);
+    const glm::vec3 wide(band, 0.0f, 0.0f), plain(OnTargetDistance, 0.0f, 0.0f);
+    quor::DebugLines::Add(target - wide, target + wide, {0.0f, 0.0f, 1.0f, 1.0f});
+    quor::DebugLines::Add(target - plain, target + plain, {1.0f, 0.0f, 0.0f, 1.0f});
+    DebugDrawCross(best->Position, {0.0f, 1.0f, 1.0f, 1.0f});
     quor::Log::Info("Best: " + Describe(*best, target, band) + " tl=" + Number(best->LandTime) + "/" +
                     Number(best->LandThrustTime) + " " + Flag(best->LandThrustLeft) + " " +
                     Number(glm::length(best->LandTimeVelocity)));
@@ -108,6 +114,27 @@ void AutoLander::Decide(Lander& lander) {
   GameInput& input = GameInput::Instance();
   input.Left = best->Left;
   input.Right = best->Right;
+}
+
+glm::vec4 AutoLander::KindColor(bool left, bool right) {
+  if (left && right) return {1.0f, 0.92f, 0.016f, 1.0f};
+  if (left) return {1.0f, 0.0f, 0.0f, 1.0f};
+  if (right) return {0.0f, 1.0f, 0.0f, 1.0f};
+  return {0.0f, 0.0f, 1.0f, 1.0f};
+}
+
+void AutoLander::DebugDrawCross(const glm::vec3& position, const glm::vec4& color) {
+  DebugDraw::Cross(position, color);
+}
+
+void AutoLander::DebugDrawLanding(const Lander& lander, const LookAheadResult& r) const {
+  const quor::RigidBody* body = lander.Rigidbody.Get();
+  if (!body) return;
+  const glm::vec3 burn = quor::Physics::Gravity() + Acceleration(lander, r.LandThrustLeft, r.LandThrustRight);
+  const Trajectory path(r.LandTimePosition, r.LandTimeVelocity, body->Drag(), burn);
+  const bool burns = r.LandThrustTime > 0.0f;
+  path.DebugDraw(burns ? r.LandThrustTime : 2.0f, quor::Time::FixedDeltaTime(),
+                 burns ? glm::vec4(0.0f, 1.0f, 1.0f, 1.0f) : glm::vec4(1.0f, 0.0f, 1.0f, 1.0f));
 }
 
 std::string AutoLander::Describe(const LookAheadResult& r, const glm::vec3& target, float band) const {
@@ -172,8 +199,11 @@ AutoLander::LookAheadResult AutoLander::LookAhead(const Lander& lander, bool lef
   std::array<quor::Collider*, OverlapBuffer> hits{};
 
   const int steps = static_cast<int>(std::floor(MaxLookAhead / s));
+  const bool draw = DebugDraw && full;
+  const glm::vec4 color = KindColor(left, right);
   for (int i = 0; i < steps; ++i) {
     const float previousY = r.Position.y;
+    const glm::vec3 previous = r.Position;
     r.Position += r.Velocity * s;
     if (r.Time < thrustTime) r.Velocity += thrust * s;
     r.Velocity += gravity * s;
@@ -184,16 +214,26 @@ AutoLander::LookAheadResult AutoLander::LookAhead(const Lander& lander, bool lef
       r.VelocityAfterThrust = r.Velocity;
     }
     if (LookAheadLanding && full) TryLanding(lander, r, target, true, true);
+    if (draw) {
+      const bool thrusting = r.Time < thrustTime;
+      quor::DebugLines::Add(previous, r.Position, thrusting ? color : glm::vec4(glm::vec3(color), 0.5f));
+    }
     if (CheckCollisions && full) {
       const int n = quor::Physics::OverlapBox(r.Position + offset, half, hits);
       const bool dead = std::any_of(hits.begin(), hits.begin() + n, [](quor::Collider* c) { return c && Deadly(*c); });
       if (dead) {
+        if (draw) DebugDrawCross(r.Position, color);
         r.Dead = true;
         break;
       }
     }
     const bool downThroughTarget = r.Position.y < target.y && previousY >= target.y;
     if (downThroughTarget || r.Position.y < 0.0f) break;
+  }
+  if (draw && r.Lands()) {
+    quor::DebugLines::Add(r.LandTimePosition - glm::vec3(0.1f, 0.0f, 0.0f), r.LandTimePosition + glm::vec3(0.1f, 0.0f, 0.0f),
+                          color);
+    DebugDrawLanding(lander, r);
   }
   if (full && DebugPrintExtra) {
     const float band = CorrectedOnTargetDistance(lander.GetTransform().Position(), target);

@@ -85,9 +85,15 @@ class AutoLander : public BaseComponent {
   const std::vector<LookAheadResult>& LookAheads() const { return lookaheads; }
   glm::vec3 TargetOffset() const { return targetOffset; }
 
+  // A look-ahead kind's colour in developer drawing: both yellow, left red, right green, coast blue.
+  static glm::vec4 KindColor(bool left, bool right);
+
  private:
   void Decide(Lander& lander);
   std::string Describe(const LookAheadResult& r, const glm::vec3& target, float band) const;
+  // Developer drawing: a cross, and the burn of a found landing.
+  static void DebugDrawCross(const glm::vec3& position, const glm::vec4& color);
+  void DebugDrawLanding(const Lander& lander, const LookAheadResult& r) const;
 
   int frameCount = 0;
   glm::vec3 targetOffset{0.0f};

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/DebugDraw.h"
 #include "core/Game.h"
 #include "core/GameInput.h"
+#include "flight/AutoLander.h"
 #include "flight/AutopilotWorld.h"
 #include "flight/Bounce.h"
 #include "flight/Trajectory.h"
@@ -41,6 +43,12 @@ using FlightPlan = AutoLander2::FlightPlan;
 std::string Number(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.7g", value);
+  return text;
+}
+
+std::string ColorText(const glm::vec4& c) {
+  char text[64];
+  std::snprintf(text, sizeof text, "RGBA(%.3f, %.3f, %.3f, %.3f)", c.r, c.g, c.b, c.a);
   return text;
 }
 
@@ -272,7 +280,7 @@ AutoLander2::FlightPlanResult AutoLander2::GetFlightPlanResult(const Lander& lan
   const float s = quor::Time::FixedDeltaTime();
   const float drag = lander.Rigidbody ? lander.Rigidbody->Drag() : 0.0f;
 
-  glm::vec3 p = startPosition, v = lander.LaunchForce, sum(0.0f);
+  glm::vec3 p = startPosition, v = lander.LaunchForce, sum(0.0f), collidedAt(0.0f);
   int count = 0;
   const std::vector<Thrust>& segments = plan.Segments();
   const size_t n = segments.size();
@@ -319,7 +327,10 @@ AutoLander2::FlightPlanResult AutoLander2::GetFlightPlanResult(const Lander& lan
         for (int h = 0; h < found; ++h) {
           const quor::Collider* other = hits[h];
           if (!other) continue;
-          if (CountsAsCollision(*other) && runTimes[k] < r.CollideTime) r.CollideTime = runTimes[k];
+          if (CountsAsCollision(*other) && runTimes[k] < r.CollideTime) {
+            r.CollideTime = runTimes[k];
+            collidedAt = at;
+          }
           if (other == grab && capsule) {
             const glm::vec3 centre = at + capsule->Center();
             const glm::vec3 reach(0.0f, capsule->Height() * 0.5f, 0.0f);
@@ -342,8 +353,13 @@ AutoLander2::FlightPlanResult AutoLander2::GetFlightPlanResult(const Lander& lan
     testRun();
     p = trajectory.Position(duration);
     v = trajectory.Velocity(duration);
-    if (draw) quor::Log::Info("Draw " + Number(duration));
+    if (draw) {
+      const glm::vec4 color = AutoLander::KindColor(segment.Left, segment.Right);
+      trajectory.DebugDraw(duration, s, color);
+      quor::Log::Info("Draw " + Number(duration) + " " + ColorText(color));
+    }
   }
+  if (draw && r.Collides()) DebugDraw::Cross(collidedAt, {1.0f, 0.0f, 0.0f, 1.0f});
 
   const float missX = std::max(std::abs(p.x - target.x) - OnTargetDistance.x, 0.0f);
   const float missY = std::max(std::abs(p.y - target.y) - OnTargetDistance.y, 0.0f);

@@ -5,6 +5,7 @@
 
 #include "platform/app/Time.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/DebugLines.h"
 
 namespace {
 
@@ -83,4 +84,15 @@ float Trajectory::DragFreeTimeToHeight(float y) const {
 void Trajectory::Step(glm::vec3& position, glm::vec3& velocity) const {
   position += velocity * step_;
   velocity = (velocity + scaledA) * scaledD;
+}
+
+void Trajectory::DebugDraw(float time, float step, const glm::vec4& color) const {
+  if (!(step > 0.0f) || !(time >= 0.0f)) return;
+  const int last = static_cast<int>(std::floor(time / step));
+  glm::vec3 previous = Position(0.0f);
+  for (int k = 1; k <= last; ++k) {
+    const glm::vec3 next = Position(static_cast<float>(k) * step);
+    quor::DebugLines::Add(previous, next, color);
+    previous = next;
+  }
 }

@@ -31,6 +31,8 @@ struct Trajectory {
   float TimeToHeight(float y) const;
   // One physics step: the position moves with the old velocity, then the velocity changes.
   void Step(glm::vec3& position, glm::vec3& velocity) const;
+  // A developer's polyline through the positions at every `step` up to `time`, for one frame.
+  void DebugDraw(float time, float step, const glm::vec4& color) const;
 
  private:
   bool DragFree() const { return d == 0.0f; }

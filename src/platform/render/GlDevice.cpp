@@ -95,6 +95,20 @@ out vec4 color;
 void main() { color = texture(source, uv); }
 )";
 
+const char* const LineVertex = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 2) in vec4 color;
+uniform mat4 viewProjection;
+out vec4 lineColor;
+void main() { lineColor = color; gl_Position = viewProjection * vec4(position, 1.0); }
+)";
+
+const char* const LineFragment = R"(#version 330 core
+in vec4 lineColor;
+layout(location = 0) out vec4 fragColor;
+void main() { fragColor = lineColor; }
+)";
+
 std::string UniformDeclarations(const Shader& shader) {
   std::string out;
   for (auto& p : shader.Properties()) {
@@ -214,6 +228,8 @@ GlDevice::GlDevice(Window& window) : window_(window) {
   blitProgram_ = LinkProgram(BlitVertex, BlitFragment, error);
   if (blitProgram_) blitSource_ = glGetUniformLocation(blitProgram_, "source");
   glGenVertexArrays(1, &emptyVao_);
+  lineProgram_ = LinkProgram(LineVertex, LineFragment, error);
+  if (lineProgram_) lineViewProjection_ = glGetUniformLocation(lineProgram_, "viewProjection");
   // Values for the inputs a mesh leaves out.
   glVertexAttrib3f(NormalAttribute, 0.0f, 0.0f, -1.0f);
   glVertexAttrib4f(ColorAttribute, 1.0f, 1.0f, 1.0f, 1.0f);
@@ -239,6 +255,9 @@ GlDevice::~GlDevice() {
   glDeleteTextures(1, &white_);
   glDeleteTextures(1, &black_);
   if (blitProgram_) glDeleteProgram(blitProgram_);
+  if (lineProgram_) glDeleteProgram(lineProgram_);
+  if (lineVao_) glDeleteVertexArrays(1, &lineVao_);
+  if (lineVbo_) glDeleteBuffers(1, &lineVbo_);
   glDeleteVertexArrays(1, &emptyVao_);
 }
 
@@ -553,6 +572,47 @@ void GlDevice::Blit(const Texture& source, RenderTexture& target) {
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
+}
+
+void GlDevice::DrawLines(const std::vector<DebugLine>& lines) {
+  if (!lineProgram_ || lines.empty()) return;
+  struct Vertex {
+    glm::vec3 position;
+    glm::vec4 color;
+  };
+  std::vector<Vertex> vertices;
+  vertices.reserve(lines.size() * 2);
+  for (const DebugLine& l : lines) {
+    vertices.push_back({l.from, l.color});
+    vertices.push_back({l.to, l.color});
+  }
+  if (!lineVao_) {
+    glGenVertexArrays(1, &lineVao_);
+    glGenBuffers(1, &lineVbo_);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    glEnableVertexAttribArray(PositionAttribute);
+    glVertexAttribPointer(PositionAttribute, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glEnableVertexAttribArray(ColorAttribute);
+    glVertexAttribPointer(ColorAttribute, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+  }
+  glBindVertexArray(lineVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+               GL_STREAM_DRAW);
+  glUseProgram(lineProgram_);
+  glUniformMatrix4fv(lineViewProjection_, 1, GL_FALSE, &view_.ViewProjection[0][0]);
+  // Seen where the world does not hide them, over it, and see-through where their colour says.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices.size()));
+  glBindVertexArray(0);
+  stateKnown_ = false;
 }
 
 void GlDevice::Present() {

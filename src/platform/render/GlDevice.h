@@ -30,6 +30,7 @@ class GlDevice : public GraphicsDevice {
   void Clear(bool color, bool depth, const glm::vec4& clearColor) override;
   void SetView(const ViewState& view) override;
   void Draw(const DrawItem& item) override;
+  void DrawLines(const std::vector<DebugLine>& lines) override;
   std::vector<uint8_t> ReadPixels(RenderTexture* source, const RectInt& rect, int channels) override;
   void Blit(const Texture& source, RenderTexture& target) override;
   void Present() override;
@@ -91,6 +92,8 @@ class GlDevice : public GraphicsDevice {
   unsigned white_ = 0, black_ = 0;
   unsigned blitProgram_ = 0, emptyVao_ = 0;
   int blitSource_ = -1;
+  unsigned lineProgram_ = 0, lineVao_ = 0, lineVbo_ = 0;
+  int lineViewProjection_ = -1;
   ViewState view_;
   uint64_t viewSerial_ = 0;
   uint64_t frame_ = 1;

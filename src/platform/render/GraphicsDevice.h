@@ -7,6 +7,8 @@
 
 #include "platform/math/Rect.h"
 
+#include "platform/render/DebugLines.h"
+
 namespace quor {
 
 class Material;
@@ -48,6 +50,8 @@ class GraphicsDevice {
   virtual void Clear(bool color, bool depth, const glm::vec4& clearColor) = 0;
   virtual void SetView(const ViewState& view) = 0;
   virtual void Draw(const DrawItem& item) = 0;
+  // Developer lines in world space, seen through the current view, over what is drawn.
+  virtual void DrawLines(const std::vector<DebugLine>& /*lines*/) {}
   // A rectangle of a target (the screen when none): rows from the bottom up, 3 or 4 channels.
   // A window's screen holds nothing readable once its frame is shown; offscreen it keeps the last frame.
   virtual std::vector<uint8_t> ReadPixels(RenderTexture* source, const RectInt& rect, int channels) = 0;

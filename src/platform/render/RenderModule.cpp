@@ -8,6 +8,7 @@
 #include "platform/app/Log.h"
 #include "platform/app/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DebugLines.h"
 #include "platform/render/GlDevice.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Light.h"
@@ -123,6 +124,8 @@ void RenderModule::RenderCamera(Camera& camera) {
     device_->Draw({item.renderer->DrawnMesh(), item.material, item.renderer->PropertyBlock(),
                    item.renderer->DrawMatrix(), bones.data(), static_cast<int>(bones.size())});
   }
+  const bool drawsWorldToScreen = !camera.TargetTexture && (camera.CullingMask & 1u);
+  if (drawsPixels && drawsWorldToScreen && !DebugLines::Frame().empty()) device_->DrawLines(DebugLines::Frame());
   device_->SetTarget(nullptr);
 }
 
@@ -136,7 +139,10 @@ void RenderModule::Render() {
   device_->Present();
 }
 
-void RenderModule::EndFrame() { device_->EndFrame(); }
+void RenderModule::EndFrame() {
+  device_->EndFrame();
+  DebugLines::Clear();
+}
 
 namespace {
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The developer console's game commands: they change the save directly (no command saves; the
+// change is stored with the game's next save), switch the interface off and on, and fetch a
+// milestone's selfie.
+class Commands {
+ public:
+  // Registers the commands with the console of this run.
+  static void Register();
+
+  static void SetCharacter(const std::vector<std::string>& args);
+  static void SetCombo(const std::vector<std::string>& args);
+  static void ToggleUi(const std::vector<std::string>& args);
+  static void SetPlatform(const std::vector<std::string>& args);
+  static void SetCoins(const std::vector<std::string>& args);
+
+  // The first word as a 32-bit integer, when it is one and nothing else.
+  static std::optional<int32_t> FirstInt(const std::vector<std::string>& args);
+  // Whether `name` is exactly the scene name of a milestone: the only names the selfie route
+  // opens a file for.
+  static bool IsMilestoneScene(const std::string& name);
+};
