@@ -4,6 +4,7 @@
 #include "platform/app/Application.h"
 
 #include "platform/render/Camera.h"
+#include "platform/render/DebugLines.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/GraphicsDevice.h"
 #include "platform/render/Light.h"
@@ -108,6 +109,27 @@ TEST_F(ScreenshotTest, DrawsTheSceneWhereTheCameraMathsSaysItIs) {
   EXPECT_EQ(headless->ProjectionMatrix() * headless->WorldToCameraMatrix(), viewProjection);
   EXPECT_TRUE(Object::FindFirst<MeshRenderer>()->IsVisible());
   EXPECT_THAT(ScreenPixel(Pixel(centre)), ColorNear(glm::ivec3(0), 0));
+}
+
+TEST_F(ScreenshotTest, DebugLinesShowOverTheWorldForOneFrameWhereTheWorldDoesNotHideThem) {
+  Scene("Box", BoxScene);
+  engine().Scenes().LoadNow("Box");
+  Frames(2);
+  auto* camera = Object::FindFirst<Camera>();
+  // Through the middle of a row of pixels, so that one-pixel lines fall on it.
+  const float row = Height / 2.0f + 0.5f;
+  // One line before the box and one behind it, across the whole view.
+  const glm::vec3 nearLeft = camera->ScreenToWorldPoint({0, row, 2}), nearRight = camera->ScreenToWorldPoint({Width, row, 2});
+  const glm::vec3 farLeft = camera->ScreenToWorldPoint({0, row + 8, 9}), farRight = camera->ScreenToWorldPoint({Width, row + 8, 9});
+  DebugLines::Add(nearLeft, nearRight, {0, 1, 0, 1});
+  DebugLines::Add(farLeft, farRight, {1, 1, 1, 1});
+  Frames(1);
+  const glm::ivec3 green(0, 255, 0), white(255, 255, 255);
+  EXPECT_THAT(ScreenPixel({Width / 2, static_cast<int>(row)}), ColorNear(green, 2)) << "in front of the box";
+  EXPECT_THAT(ScreenPixel({2, static_cast<int>(row) + 8}), ColorNear(white, 2)) << "beside the box";
+  EXPECT_THAT(ScreenPixel({Width / 2, static_cast<int>(row) + 8}), ColorNear(LitOrange, 2)) << "hidden by the box";
+  Frames(1);
+  EXPECT_THAT(ScreenPixel({Width / 2, static_cast<int>(row)}), ColorNear(LitOrange, 2)) << "gone the next frame";
 }
 
 TEST_F(ScreenshotTest, MirroredObjectsKeepTheirOutsideFaces) {
