@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "collection/Selfies.h"
 #include "core/GameVars.h"
 #include "core/Milestones.h"
 #include "core/SaveGame.h"
@@ -10,14 +11,17 @@
 #include "interface/GuiViews.h"
 #include "platform/net/ConsoleCommands.h"
 #include "platform/scene/Object.h"
+#include "services/AchievementManager.h"
+#include "services/GooglePlayManager.h"
+#include "services/Leaderboard.h"
 
 namespace {
 
 using Words = std::vector<std::string>;
 
 // Runs a command that answers nothing; the console prints nothing for it.
-quor::ConsoleCommands::Command Silent(void (*command)(const Words&)) {
-  return [command](const Words& args) {
+quor::ConsoleCommands::Command Silent(std::function<void(const Words&)> command) {
+  return [command = std::move(command)](const Words& args) {
     command(args);
     return std::string();
   };
@@ -32,6 +36,27 @@ void Commands::Register() {
   ConsoleCommands::Register("toggleui", "", Silent(&ToggleUi));
   ConsoleCommands::Register("setplatform", "", Silent(&SetPlatform));
   ConsoleCommands::Register("setcoins", "", Silent(&SetCoins));
+  ConsoleCommands::Register("showachievements", "", Silent(&ShowAchievementsUI));
+  // The services' own commands.
+  ConsoleCommands::Register("loginandreload", "", Silent([](const Words&) { GooglePlayManager::LoginAndReload(); }));
+  ConsoleCommands::Register("reloadsplash", "", Silent([](const Words&) { GooglePlayManager::ReloadSplash(); }));
+  ConsoleCommands::Register("showleaderboard", "", Silent([](const Words&) { Leaderboard::ShowLeaderboard(); }));
+  ConsoleCommands::AddRoute("^/selfies/(.*)$", "(GET|HEAD)", &DownloadSelfie);
+}
+
+void Commands::ShowAchievementsUI(const Words&) {
+  using Achievements::AchievementManager;
+  if (AchievementManager::HasInstance()) AchievementManager::Instance().ShowAchievementUI([] {});
+}
+
+quor::ConsoleAnswer Commands::DownloadSelfie(const Words& captures, const std::string&) {
+  // The path the server hands over is already decoded: "%2e%2e" arrives as "..", and no name
+  // but a milestone's exact one ever reaches a file.
+  const std::string name = captures.size() > 1 ? captures[1] : "";
+  if (!IsMilestoneScene(name)) return quor::ConsoleAnswer::NotFound();
+  const std::string path = Selfies::GetPath(name);
+  if (path.empty()) return quor::ConsoleAnswer::NotFound();
+  return quor::ConsoleAnswer::Download(path, "image/png", name + ".png");
 }
 
 std::optional<int32_t> Commands::FirstInt(const Words& args) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/ConsoleCommands.h"
+
 // The developer console's game commands: they change the save directly (no command saves; the
 // change is stored with the game's next save), switch the interface off and on, and fetch a
 // milestone's selfie.
@@ -17,6 +19,9 @@ class Commands {
   static void ToggleUi(const std::vector<std::string>& args);
   static void SetPlatform(const std::vector<std::string>& args);
   static void SetCoins(const std::vector<std::string>& args);
+  static void ShowAchievementsUI(const std::vector<std::string>& args);
+  // The route "/selfies/<milestone scene>": that milestone's picture as a download, else not found.
+  static quor::ConsoleAnswer DownloadSelfie(const std::vector<std::string>& captures, const std::string& method);
 
   // The first word as a 32-bit integer, when it is one and nothing else.
   static std::optional<int32_t> FirstInt(const std::vector<std::string>& args);
