@@ -136,6 +136,29 @@ VIEW_TEXTS = {
     "FacebookConnect": ["Connect", "اتصال", "接続", "연결", "连接", "連接", "Verbinden", "Se connecter", "Conectar", "Подключить"],
 }
 
+# The head-up display and the message views.
+HUD_TEXTS = {
+    "HudSupplies": ["Supplies", "إمدادات", "補給", "보급품", "补给", "補給", "Nachschub", "Ravitaillement", "Suministros", "Припасы"],
+    "SupplyBoxTitle": ["Supply box!", "صندوق إمدادات!", "補給ボックス！", "보급 상자!", "补给箱！", "補給箱！", "Nachschubkiste!",
+                       "Caisse de ravitaillement !", "¡Caja de suministros!", "Ящик с припасами!"],
+    "SupplyBoxOpen": ["Open", "افتح", "開ける", "열기", "打开", "打開", "Öffnen", "Ouvrir", "Abrir", "Открыть"],
+    "SupplyBoxCollect": ["Collect", "اجمع", "受け取る", "받기", "领取", "領取", "Einsammeln", "Récupérer", "Recoger", "Забрать"],
+    "MessageNever": ["Never", "أبدًا", "今後表示しない", "다시 보지 않기", "不再提示", "不再提示", "Nie", "Jamais", "Nunca", "Никогда"],
+    "MessageConnecting": ["Connecting…", "جارٍ الاتصال…", "接続中…", "연결 중…", "正在连接…", "正在連接…", "Verbinde …",
+                          "Connexion…", "Conectando…", "Подключение…"],
+    "MessageSaveFailed": ["Your progress can't be saved on this device. You can play on, but nothing will be kept.",
+                          "لا يمكن حفظ تقدمك على هذا الجهاز. يمكنك مواصلة اللعب، لكن لن يُحفظ شيء.",
+                          "この端末には進行状況を保存できません。プレイは続けられますが、何も記録されません。",
+                          "이 기기에는 진행 상황을 저장할 수 없어요. 계속 플레이할 수 있지만 아무것도 저장되지 않아요.",
+                          "无法在此设备上保存进度。你可以继续游戏，但不会保留任何记录。",
+                          "無法在此裝置上儲存進度。你可以繼續遊戲，但不會保留任何紀錄。",
+                          "Dein Fortschritt kann auf diesem Gerät nicht gespeichert werden. Du kannst weiterspielen, aber nichts bleibt erhalten.",
+                          "Ta progression ne peut pas être sauvegardée sur cet appareil. Tu peux continuer, mais rien ne sera conservé.",
+                          "Tu progreso no se puede guardar en este dispositivo. Puedes seguir jugando, pero no se guardará nada.",
+                          "Прогресс нельзя сохранить на этом устройстве. Играть можно, но ничего не сохранится."],
+    "MessageOk": ["OK", "حسنًا", "OK", "확인", "好", "好", "OK", "OK", "Aceptar", "ОК"],
+}
+
 CHARACTERS = {
     "Max": ["Max", "ماكس", "マックス", "맥스", "马克斯", "馬克斯", "Max", "Max", "Max", "Макс"],
     "Borvo": ["Borvo", "بورفو", "ボルヴォ", "보르보", "博尔沃", "博爾沃", "Borvo", "Borvo", "Borvo", "Борво"],
@@ -229,7 +252,7 @@ SCALES = ["Million", "Billion", "Trillion", "Quadrillion", "Quintillion", "Sexti
 
 def table(index, lang):
     terms = {}
-    for term, texts in list(TEXTS.items()) + list(VIEW_TEXTS.items()):
+    for term, texts in list(TEXTS.items()) + list(VIEW_TEXTS.items()) + list(HUD_TEXTS.items()):
         terms[term] = texts[index]
     for name, texts in CHARACTERS.items():
         terms["Character" + name] = texts[index]
@@ -244,7 +267,7 @@ def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "localization", "terms")
     os.makedirs(root, exist_ok=True)
     for index, lang in enumerate(LANGUAGES):
-        for term, texts in list(TEXTS.items()) + list(VIEW_TEXTS.items()) + list(CHARACTERS.items()):
+        for term, texts in list(TEXTS.items()) + list(VIEW_TEXTS.items()) + list(HUD_TEXTS.items()) + list(CHARACTERS.items()):
             if len(texts) != len(LANGUAGES):
                 raise SystemExit(f"{term} has {len(texts)} texts for {len(LANGUAGES)} languages")
         with open(os.path.join(root, lang + ".json"), "w", encoding="utf-8") as f:

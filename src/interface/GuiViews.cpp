@@ -54,5 +54,6 @@ void GuiViews::Fields(quor::FieldVisitor& f) {
   f("ReplayKitMessage1", ReplayKitMessage1);
   f("ReplayKitMessage2", ReplayKitMessage2);
   f("ReplayKitErrorMessage", ReplayKitErrorMessage);
+  f("SaveFailedMessage", SaveFailedMessage);
   f("All", All);
 }

@@ -58,6 +58,8 @@ class GuiViews : public BaseComponent {
   quor::Ref<GuiView> ReplayKitMessage1;
   quor::Ref<GuiView> ReplayKitMessage2;
   quor::Ref<GuiView> ReplayKitErrorMessage;
+  // Beside the registry's own views: the message that nothing can be saved.
+  quor::Ref<GuiView> SaveFailedMessage;
   // Every view of the GUI scene.
   std::vector<quor::Ref<GuiView>> All;
 

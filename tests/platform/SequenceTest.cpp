@@ -82,6 +82,16 @@ TEST_F(SequenceTest, PlaysToItsLastFrameAndStopsThereExactly) {
   EXPECT_EQ(BoxPosition(), glm::vec3(10, 0, 0)) << "stopping leaves the look as it is";
 }
 
+TEST_F(SequenceTest, ALoopPlaysOnFromItsFirstFrame) {
+  Sequence& s = Make(R"("Length": 10, "Loop": true, "Tracks": [{"Target": "Box", "Property": "position", "Keys": [[0, 0, 0, 0], [10, 10, 0, 0]]}])");
+  s.Play();
+  Frames(13);
+  EXPECT_TRUE(s.IsPlaying());
+  EXPECT_NEAR(BoxPosition().x, 3.0f, 1.01f) << "three frames into its second round";
+  s.Stop();
+  EXPECT_FALSE(s.IsPlaying());
+}
+
 TEST_F(SequenceTest, TracksSampleTheirKeys) {
   struct Case {
     const char* name;

@@ -149,6 +149,7 @@ void Sequence::Fields(FieldVisitor& f) {
   f("FrameRate", FrameRate);
   f("Length", Length);
   f("UnscaledTime", UnscaledTime);
+  f("Loop", Loop);
   f("Preset", Preset);
   f("Tracks", Tracks);
   f("Events", Events);
@@ -290,7 +291,11 @@ void Sequence::OnFrame() {
   time_ += UnscaledTime ? quor::Time::UnscaledDeltaTime() : quor::Time::DeltaTime();
   const float end = Duration();
   // Frame times add up in floats: a hair short of the end is the end.
-  if (time_ >= end - EndTolerance) {
+  if (Loop && end > 0.0f && time_ >= end - EndTolerance) {
+    time_ = std::max(0.0f, time_ - end);
+    ResetEvents();
+    frame_ = std::min(totalLength_, static_cast<int>(std::floor(time_ * static_cast<float>(FrameRate))));
+  } else if (time_ >= end - EndTolerance) {
     time_ = end;
     frame_ = totalLength_;
     playing_ = false;

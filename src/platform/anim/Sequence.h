@@ -51,13 +51,16 @@ struct FieldTraits<SequenceTimeline> : PlainFieldTraits<SequenceTimeline> {
 // Playing advances on game time (unscaled with UnscaledTime) in the sequence's own frame
 // step, so it runs only while its object is active. The end is exact: the frame that
 // reaches the last frame samples it, stops, and from then on CurrentFrame() == GetLength()
-// and IsPlaying() is false until the sequence is played, stopped or set again.
+// and IsPlaying() is false until the sequence is played, stopped or set again. A Loop
+// sequence never reaches that end: it plays on from its first frame.
 class Sequence : public Component {
  public:
   int FrameRate = 60;
   // 0: the preset's length, else the last key's or event's end.
   int Length = 0;
   bool UnscaledTime = false;
+  // Starts over at its end instead of stopping, until it is stopped.
+  bool Loop = false;
   std::string Preset;
   SequenceTimeline Tracks;
   SequenceTimeline Events;

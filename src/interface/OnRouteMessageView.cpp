@@ -1,0 +1,5 @@
+#include "interface/OnRouteMessageView.h"
+
+#include "platform/scene/ComponentRegistry.h"
+
+QUOR_COMPONENT(OnRouteMessageView);

@@ -1,0 +1,5 @@
+#include "interface/ReplayKitFirstMessageView.h"
+
+#include "platform/scene/ComponentRegistry.h"
+
+QUOR_COMPONENT(ReplayKitFirstMessageView);
