@@ -10,6 +10,7 @@ shows and hides, stays on "Default".
 """
 import json
 import os
+import re
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
 
@@ -63,6 +64,10 @@ def text(name, position, rect, size, color, template=None, key=None, bold=False,
         source["LocalizedKey"] = key
     else:
         source["Text"] = template or ""
+        # A plain template lists its placeholders; the views write whole numbers into them.
+        keys = re.findall(r"{([^}]*)}", template or "")
+        if keys:
+            source["Placeholders"] = [{"Key": k, "Type": 1} for k in keys]
     return obj(name, position, [mesh, source], layer="UI", active=active)
 
 
