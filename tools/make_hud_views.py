@@ -54,7 +54,9 @@ def sprite(name, sprite_name, position, size, color, sliced=False, border=0.3, a
 
 
 def text(name, position, rect, size, color, template=None, key=None, bold=False, align="MiddleCenter", wrap=False,
-         active=None):
+         active=None, numbers=()):
+    """A text; `numbers` are the placeholders of a translated text that a view writes whole numbers into (listed,
+    so a value written before the text first shows is kept)."""
     mesh = {"type": "quor.TextMesh", "Text": "", "FontSize": size, "Alignment": align, "WordWrap": wrap,
             "RectSize": rect, "FaceColor": color}
     if bold:
@@ -62,6 +64,8 @@ def text(name, position, rect, size, color, template=None, key=None, bold=False,
     source = {"type": "TextSource"}
     if key:
         source["LocalizedKey"] = key
+        if numbers:
+            source["Placeholders"] = [{"Key": k, "Type": 1} for k in numbers]
     else:
         source["Text"] = template or ""
         # A plain template lists its placeholders; the views write whole numbers into them.
@@ -184,7 +188,8 @@ def combo_counter():
         sprite("Shadow", "Shadow", [0.05, -0.08, 0.02], [3.9, 1.45], "#000000c0"),
         sprite("Panel", "Panel", [0, 0, 0], [3.4, 1.0], INK, sliced=True, border=0.38),
         sprite("Star", "Star", [-1.22, 0.08, -0.01], [0.62, 0.62], GOLD),
-        text("Combo", [0.3, 0.1, -0.01], [2.5, 0.6], 0.4, CREAM, key="HudCombo", bold=True, align="MiddleLeft"),
+        text("Combo", [0.3, 0.1, -0.01], [2.5, 0.6], 0.4, CREAM, key="HudCombo", bold=True, align="MiddleLeft",
+             numbers=["N"]),
         sprite("BarBack", "Panel", [0.18, -0.3, -0.01], [2.6, 0.16], "#0b1224ff", sliced=True, border=0.08),
         obj("BarPivot", [-1.1, -0.3, -0.02], children=[
             sprite("Bar", "Panel", [1.28, 0, 0], [2.56, 0.12], ORANGE, sliced=True, border=0.06)]),
@@ -308,7 +313,8 @@ def arrival_message():
     info = obj("Info", [-1.6, -3.3, 0.01], children=[
         sprite("Shadow", "Shadow", [0.05, -0.1, 0.02], [7.6, 1.8], "#000000c0"),
         sprite("Panel", "Panel", [0, 0, 0], [7.0, 1.25], INK, sliced=True, border=0.45),
-        text("Message", [-0.3, 0, -0.01], [5.6, 1.1], 0.4, CREAM, key="MessageArrival", wrap=True),
+        text("Message", [-0.3, 0, -0.01], [5.6, 1.1], 0.4, CREAM, key="MessageArrival", wrap=True,
+             numbers=["Platform"]),
         button("DismissButton", [3.0, 0, -0.02], [0.8, 0.8], "#3a4b70ff", icon="Close"),
     ])
     content = obj("Content", [0, 0, 0], children=[badge, info])

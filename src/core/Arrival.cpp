@@ -7,6 +7,8 @@
 #include "core/GameVars.h"
 #include "core/SaveGame.h"
 #include "flight/MainCamera.h"
+#include "interface/ArrivalHUDView.h"
+#include "interface/ArrivalMessageView.h"
 #include "interface/Gui.h"
 #include "interface/GuiButton.h"
 #include "interface/GuiTrack.h"

@@ -12,6 +12,8 @@
 #include "platform/math/Mathf.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
+#include "services/GooglePlayManager.h"
+#include "services/Leaderboard.h"
 
 QUOR_COMPONENT(ComboCounterView);
 
@@ -24,9 +26,12 @@ void ComboCounterView::Fields(quor::FieldVisitor& f) {
 
 void ComboCounterView::OnBegin() {
   GuiView::OnBegin();
-  // The leaderboard opens only for a signed-in player; there is no sign-in here, so the
-  // press does nothing.
-  if (GuiButton* button = Button.Get()) button->Click = [] {};
+  // The combo leaderboard, for a player signed in to the games account.
+  if (GuiButton* button = Button.Get()) {
+    button->Click = [] {
+      if (GooglePlayManager::HasInstance() && GooglePlayManager::Instance().LoggedIn()) Leaderboard::ShowLeaderboard();
+    };
+  }
 }
 
 float ComboCounterView::Progress(int32_t c, int32_t targetStart, int32_t target) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/Game.h"
+#include "core/LaunchMenu.h"
 #include "core/SaveGame.h"
 #include "interface/Gui.h"
 #include "interface/GuiButton.h"
@@ -27,7 +28,7 @@ void CreditCounterView::OnBegin() {
     button->Click = [] {
       if (!Game::HasInstance() || !Game::Instance().OnPlatform || !SaveGame::Instance().TicketAvailable()) return;
       GuiViews* views = Gui::Views();
-      if (GuiView* menu = views ? views->LaunchMenu.Get() : nullptr) menu->ShowAnimated();
+      if (LaunchMenu* menu = views ? views->LaunchMenu.Get() : nullptr) menu->ShowAnimated();
     };
   }
 }

@@ -7,6 +7,8 @@
 #include "core/SaveGame.h"
 #include "core/Tween.h"
 #include "flight/Lander.h"
+#include "interface/ComboCounterView.h"
+#include "interface/CreditCounterView.h"
 #include "interface/Gui.h"
 #include "interface/GuiViews.h"
 #include "platform/anim/Animation.h"
@@ -61,16 +63,16 @@ void FuelBarView::ShowAnimated() {
   SaveGame& save = SaveGame::Instance();
   if (save.SupplyBoxCount() <= 0 && save.LanderPlatform() <= GameVars::SupplyBoxStartPlatform + 1) return;
   if (GuiViews* views = Gui::Views()) {
-    if (GuiView* coins = views->CreditCounter.Get()) coins->ShowAnimated();
-    if (GuiView* combo = views->ComboCounter.Get()) combo->ShowAnimated();
+    if (CreditCounterView* coins = views->CreditCounter.Get()) coins->ShowAnimated();
+    if (ComboCounterView* combo = views->ComboCounter.Get()) combo->ShowAnimated();
   }
 }
 
 void FuelBarView::HideAnimated() {
   GuiView::HideAnimated();
   if (GuiViews* views = Gui::Views()) {
-    if (GuiView* coins = views->CreditCounter.Get()) coins->HideAnimated();
-    if (GuiView* combo = views->ComboCounter.Get()) combo->HideAnimated();
+    if (CreditCounterView* coins = views->CreditCounter.Get()) coins->HideAnimated();
+    if (ComboCounterView* combo = views->ComboCounter.Get()) combo->HideAnimated();
   }
 }
 

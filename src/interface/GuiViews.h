@@ -9,6 +9,17 @@ class GuiView;
 class CharacterSelectView;
 class CharacterGetView;
 class LaunchMenu;
+class FuelBarView;
+class CreditCounterView;
+class ComboCounterView;
+class CharacterOffScreenView;
+class SupplyBoxGetView;
+class SuppliesArrivalMessageView;
+class ArrivalHUDView;
+class ArrivalMessageView;
+class RateUsView;
+class MinimizingCountdownView;
+class StoreProcessingView;
 
 // The registry of the GUI scene: one reference per one-of-a-kind view, set in the scene's
 // data. Every part of the game reaches a view as Gui::Views()-><field>, never by a search.
@@ -19,22 +30,22 @@ class GuiViews : public BaseComponent {
   quor::Ref<GuiView> StartTutorialAppleTV;
   quor::Ref<GuiView> StartTutorialAndroidTV;
   quor::Ref<CharacterSelectView> CharacterSelect;
-  quor::Ref<GuiView> FuelBar;
+  quor::Ref<FuelBarView> FuelBar;
   quor::Ref<GuiView> Selfie;
   quor::Ref<GuiView> SelfieCamera;
-  quor::Ref<GuiView> CreditCounter;
+  quor::Ref<CreditCounterView> CreditCounter;
   quor::Ref<GuiView> SelfieArea;
   quor::Ref<GuiView> MenuPlatform;
   quor::Ref<::LaunchMenu> LaunchMenu;
-  quor::Ref<GuiView> ArrivalMessage;
+  quor::Ref<ArrivalMessageView> ArrivalMessage;
   quor::Ref<CharacterGetView> CharacterGet;
   quor::Ref<GuiView> OnRouteMessage;
-  quor::Ref<GuiView> ArrivalHUD;
-  quor::Ref<GuiView> RateUs;
-  quor::Ref<GuiView> ComboCounter;
-  quor::Ref<GuiView> SuppliesArrivalMessage;
-  quor::Ref<GuiView> SupplyBoxGet;
-  quor::Ref<GuiView> StoreProcessing;
+  quor::Ref<ArrivalHUDView> ArrivalHUD;
+  quor::Ref<RateUsView> RateUs;
+  quor::Ref<ComboCounterView> ComboCounter;
+  quor::Ref<SuppliesArrivalMessageView> SuppliesArrivalMessage;
+  quor::Ref<SupplyBoxGetView> SupplyBoxGet;
+  quor::Ref<StoreProcessingView> StoreProcessing;
   quor::Ref<GuiView> SelfieGallery;
   quor::Ref<GuiView> TutorialLanding;
   quor::Ref<GuiView> TutorialFuelBar;
@@ -43,7 +54,7 @@ class GuiViews : public BaseComponent {
   quor::Ref<GuiView> TutorialTicketAppleTV;
   quor::Ref<GuiView> AchievementMessage;
   quor::Ref<GuiView> Fade;
-  quor::Ref<GuiView> CharacterOffScreen;
+  quor::Ref<CharacterOffScreenView> CharacterOffScreen;
   quor::Ref<GuiView> ArriveHurryMessage;
   quor::Ref<GuiView> Intro;
   quor::Ref<GuiView> ExitPrompt;
@@ -51,7 +62,7 @@ class GuiViews : public BaseComponent {
   quor::Ref<GuiView> FriendPlatform;
   quor::Ref<GuiView> FacebookPlatformPrompt;
   quor::Ref<GuiView> FriendPlatformMessage;
-  quor::Ref<GuiView> MinimizingCountdown;
+  quor::Ref<MinimizingCountdownView> MinimizingCountdown;
   quor::Ref<GuiView> TryCharacterMessage;
   quor::Ref<GuiView> TryCharacterBanner;
   quor::Ref<GuiView> NewerSavedDataMessage;

@@ -9,6 +9,7 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
 #include "platform/services/Browser.h"
+#include "services/AchievementMessage.h"
 
 QUOR_COMPONENT(RateUsView);
 
@@ -66,7 +67,7 @@ quor::Routine RateUsView::ThankYouLater() {
 
 void RateUsView::SayThankYou() {
   thankyou_ = false;
-  ThankYou.Raise();
+  if (AchievementMessage* toast = AchievementMessage::Find()) toast->ShowThankYou();
 }
 
 void RateUsView::OnApplicationPause(bool paused) {

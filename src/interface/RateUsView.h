@@ -3,7 +3,6 @@
 #include <string>
 
 #include "interface/GuiView.h"
-#include "platform/app/Event.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Ref.h"
 
@@ -24,8 +23,6 @@ class RateUsView : public GuiView {
   quor::Ref<GuiButton> YesButton;
   // The game's page in the application store (configuration).
   std::string StoreAddress;
-  // The thank-you toast is due; the toast's owner shows it.
-  quor::Event<> ThankYou;
 
   void Fields(quor::FieldVisitor& f) override;
   void OnBegin() override;

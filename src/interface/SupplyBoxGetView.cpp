@@ -61,7 +61,7 @@ void SupplyBoxGetView::Dismiss() {
   save.Save();
   if (LocalNotifications::HasInstance()) LocalNotifications::Instance().ReScheduleAll();
   GuiViews* views = Gui::Views();
-  if (auto* counter = views ? dynamic_cast<CreditCounterView*>(views->CreditCounter.Get()) : nullptr) counter->Count(coins_);
+  if (CreditCounterView* counter = views ? views->CreditCounter.Get() : nullptr) counter->Count(coins_);
   if (GameLinks::TicketTutorial) GameLinks::TicketTutorial();
 }
 

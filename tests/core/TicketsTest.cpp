@@ -13,6 +13,8 @@
 #include "core/SaveGame.h"
 #include "flight/Lander.h"
 #include "flight/MainCamera.h"
+#include "interface/ArrivalHUDView.h"
+#include "interface/ArrivalMessageView.h"
 #include "interface/Gui.h"
 #include "interface/GuiButton.h"
 #include "interface/GuiTrack.h"
@@ -66,10 +68,10 @@ class TicketsTest : public EngineTest {
     const std::string views =
         R"({"name": "Views", "components": [{"type": "GuiViews", "ArrivalHUD": "Gui/ArrivalHUD",
              "ArrivalMessage": "Gui/ArrivalMessage", "CharacterGet": "Gui/CharacterGet", "LaunchMenu": "Gui/LaunchMenu"}]},)" +
-        ViewJson("ArrivalHUD", "GuiView", 500, 300, 100, 100, "",
+        ViewJson("ArrivalHUD", "ArrivalHUDView", 500, 300, 100, 100, "",
                  R"({"name": "Marker", "components": [{"type": "GuiTrack"}]}, )" +
                      ViewJson("Tap", "GuiButton", 500, 300, 100, 100)) +
-        "," + ViewJson("ArrivalMessage", "GuiView", 500, 100, 100, 50) + "," +
+        "," + ViewJson("ArrivalMessage", "ArrivalMessageView", 500, 100, 100, 50) + "," +
         ViewJson("CharacterGet", "CharacterGetView", 500, 300, 300, 300) + "," +
         ViewJson("LaunchMenu", "LaunchMenu", 500, 300, 300, 300, R"("StandardLaunch": "Gui/LaunchMenu/Pay")",
                  ViewJson("Pay", "GuiButton", 500, 300, 100, 50));

@@ -36,9 +36,9 @@ class HudRoadTest : public EngineTest {
     return BootFromSplash(engine()) > 0;
   }
   GuiViews& Views() { return *Gui::Views(); }
-  FuelBarView& Fuel() { return *dynamic_cast<FuelBarView*>(Views().FuelBar.Get()); }
-  CreditCounterView& Coins() { return *dynamic_cast<CreditCounterView*>(Views().CreditCounter.Get()); }
-  ComboCounterView& Combo() { return *dynamic_cast<ComboCounterView*>(Views().ComboCounter.Get()); }
+  FuelBarView& Fuel() { return *Views().FuelBar; }
+  CreditCounterView& Coins() { return *Views().CreditCounter; }
+  ComboCounterView& Combo() { return *Views().ComboCounter; }
   static std::string Shown(GuiView& view, const char* path) {
     return view.GetTransform().Find(path)->GetObject().GetComponent<TextMesh>()->GetText();
   }

@@ -43,9 +43,9 @@ class HudViewsTest : public EngineTest {
   }
   Lander& TheLander() { return *Game::Instance().CurrentLander; }
   GuiViews& Views() { return *Gui::Views(); }
-  FuelBarView& Fuel() { return *dynamic_cast<FuelBarView*>(Views().FuelBar.Get()); }
-  CreditCounterView& Coins() { return *dynamic_cast<CreditCounterView*>(Views().CreditCounter.Get()); }
-  ComboCounterView& Combo() { return *dynamic_cast<ComboCounterView*>(Views().ComboCounter.Get()); }
+  FuelBarView& Fuel() { return *Views().FuelBar; }
+  CreditCounterView& Coins() { return *Views().CreditCounter; }
+  ComboCounterView& Combo() { return *Views().ComboCounter; }
   float FillScale() { return Fuel().GetTransform().Find("Content/FillPivot")->LocalScale().x; }
   float ComboBarScale() { return Combo().GetTransform().Find("Content/BarPivot")->LocalScale().x; }
   // Flies off: the bar comes in and follows the fuel.

@@ -16,6 +16,7 @@
 #include "interface/RateUsView.h"
 #include "interface/SaveFailedMessageView.h"
 #include "interface/SupplyBoxGetView.h"
+#include "services/AchievementMessage.h"
 #include "platform/app/Application.h"
 #include "platform/app/Time.h"
 #include "platform/audio/AudioListener.h"
@@ -47,9 +48,9 @@ class MessageViewsTest : public EngineTest {
     Game::Instance().OnPlatform = true;
   }
   GuiViews& Views() { return *Gui::Views(); }
-  SupplyBoxGetView& Box() { return *dynamic_cast<SupplyBoxGetView*>(Views().SupplyBoxGet.Get()); }
-  RateUsView& Rate() { return *dynamic_cast<RateUsView*>(Views().RateUs.Get()); }
-  MinimizingCountdownView& Countdown() { return *dynamic_cast<MinimizingCountdownView*>(Views().MinimizingCountdown.Get()); }
+  SupplyBoxGetView& Box() { return *Views().SupplyBoxGet; }
+  RateUsView& Rate() { return *Views().RateUs; }
+  MinimizingCountdownView& Countdown() { return *Views().MinimizingCountdown; }
 };
 
 TEST_F(MessageViewsTest, ASupplyBoxHoldsItsCoinsByTheDrawOverTheWeights) {
@@ -104,7 +105,7 @@ TEST_F(MessageViewsTest, TheBoxsCoinsAreCountedUpOnTheCounter) {
   Box().ShowAnimated();
   Frames(20);
   Box().Dismiss();
-  auto& counter = *dynamic_cast<CreditCounterView*>(Views().CreditCounter.Get());
+  auto& counter = *Views().CreditCounter;
   EXPECT_TRUE(counter.Visible) << "the counter comes in for the count";
   Frames(90);
   EXPECT_EQ(counter.LastCredits(), 70);
@@ -142,8 +143,14 @@ TEST_F(MessageViewsTest, YesOpensTheStoreAndThanksOnceOnReturnOrHalfASecondLater
     SetUp();
     Application::SetPlatform(RuntimePlatform::Android);
     Start();
+    AchievementMessage& toast = *AchievementMessage::Find();
+    // Each frame the toast is up after being away counts as one thank-you.
     int thanks = 0;
-    Rate().ThankYou.Subscribe([&] { ++thanks; });
+    bool up = false;
+    auto look = [&] {
+      if (toast.Visible && !up) ++thanks;
+      up = toast.Visible;
+    };
     Rate().ShowAnimated();
     Frames(20);
     Rate().Yes();
@@ -152,12 +159,18 @@ TEST_F(MessageViewsTest, YesOpensTheStoreAndThanksOnceOnReturnOrHalfASecondLater
     EXPECT_EQ(Browser::Opened()[0], Rate().StoreAddress);
     EXPECT_TRUE(Browser::Acceptable(Rate().StoreAddress));
     Frames(5);
+    look();
+    EXPECT_EQ(thanks, 0);
     if (returns) {
       engine().NotifyPause(true);
       engine().NotifyPause(false);
-      EXPECT_EQ(thanks, 1);
+      look();
+      EXPECT_EQ(thanks, 1) << "at once on return";
     }
-    Frames(60);
+    for (int f = 0; f < 120; ++f) {
+      Frames(1);
+      look();
+    }
     EXPECT_EQ(thanks, 1);
     EXPECT_FALSE(Rate().ThankYouOwed());
   }
