@@ -41,7 +41,7 @@ void BM_WorldFrameInFlight(benchmark::State& state) {
   engine.Scenes().LoadNow("WorldBench");
   engine.Scenes().LoadNow("DefaultWorld");
   float x = 0.0f;
-  CameraView::Stretch() = [&x](float z) -> std::optional<std::pair<float, float>> {
+  CameraView::Stretch = [&x](float z) -> std::optional<std::pair<float, float>> {
     // Farther depths show more, as through a perspective camera at z = -30.
     const float half = 30.0f * (z + 30.0f) / 30.0f;
     return std::pair{x - half, x + half};
@@ -62,7 +62,6 @@ void BM_WorldFrameInFlight(benchmark::State& state) {
   }
   state.counters["chunks"] =
       static_cast<double>(WorldGenerator::Instance().BaseTerrain->CurrentChunks.size());
-  CameraView::Stretch() = {};
   Content::ClearOverlays();
 }
 BENCHMARK(BM_WorldFrameInFlight)->Arg(8)->Arg(30)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 #include "core/SaveGame.h"
 
 #include "collection/Characters.h"
+#include "core/Game.h"
 #include "core/GameVars.h"
 #include "core/SaveCodec.h"
 #include "platform/app/Log.h"
@@ -45,11 +46,6 @@ SaveGame& SaveGame::Instance() {
 }
 
 void SaveGame::Forget() { Slot().reset(); }
-
-SaveGame::Links& SaveGame::GetLinks() {
-  static Links links;
-  return links;
-}
 
 SaveDocument& SaveGame::Document() {
   if (loaded_) return json_;
@@ -166,9 +162,9 @@ int32_t SaveGame::Coins() { return GetInt("coins", 0); }
 void SaveGame::SetCoins(int32_t value) {
   const int32_t old = Coins();
   const int32_t price = GameVars::StandardLaunchCost;
-  if (const auto& ticketHint = GetLinks().TicketTutorial) {
-    if (old < price && value >= price) ticketHint(true);
-    if (old >= price && value < price) ticketHint(false);
+  if (Game::HasInstance()) {
+    if (old < price && value >= price) Game::Instance().TicketTutorial = true;
+    if (old >= price && value < price) Game::Instance().TicketTutorial = false;
   }
   SetInt("coins", value);
 }

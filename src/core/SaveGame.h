@@ -32,17 +32,6 @@ class SaveGame {
   // Drops the object, so the next use reads the store again (a restart, for tests).
   static void Forget();
 
-  // Links to managers of later subsystems, each installed by its owner. Empty, they do
-  // nothing: no cloud copy is made without a cloud-save manager, and none is reported.
-  struct Links {
-    // Game.TicketTutorial: set when the balance reaches the ticket price, cleared when it
-    // falls below it.
-    std::function<void(bool)> TicketTutorial;
-    // GooglePlayManager, when one exists: takes the saved text, the play time and force.
-    std::function<void(const std::string& text, quor::TimeSpan playTime, bool force)> CloudSave;
-  };
-  static Links& GetLinks();
-
   // A cloud copy with more play time was offered and is neither adopted nor refused yet.
   bool ThereIsANewerSave = false;
   // Raised by SetBestCombo.
@@ -63,7 +52,7 @@ class SaveGame {
   int32_t SupplyBoxCount();
   void SetSupplyBoxCount(int32_t value);
   int32_t Coins();
-  // Crossing the ticket price sets or clears the ticket hint.
+  // Crossing the ticket price sets or clears the game's ticket hint.
   void SetCoins(int32_t value);
   // A new list on every read.
   std::vector<int32_t> SkipOverPlatforms();

@@ -62,8 +62,8 @@ class MainCamera : public quor::Component {
   void RemoveColliderInterests(quor::Collider& collider);
 
   // Plays one of the rig's shake clips ("shake1" or "shake2"), or "shake3" for an absorption.
-  void Shake();
-  void ShakeAbsorb();
+  virtual void Shake();
+  virtual void ShakeAbsorb();
 
  private:
   glm::vec3 CorrectedTarget(float x, float y, float z);

@@ -1,21 +1,16 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <utility>
 
-// The stretch of world x that the main camera shows at a depth (the game plane is z = 0).
-// The main camera rig installs the answer while it lives; tests and tools may stand in for
-// it, and without one nothing is visible.
+#include "core/Slot.h"
+
+// The stretch of world x that the main camera shows at a depth (the game plane is z = 0):
+// a slot (see core/Slot.h) that the main camera rig fills while it lives. Tests and tools
+// may stand in for it; without an answer nothing is visible.
 class CameraView {
  public:
-  using StretchAt = std::function<std::optional<std::pair<float, float>>(float z)>;
+  static Slot<std::optional<std::pair<float, float>>(float z)> Stretch;
 
-  static std::optional<std::pair<float, float>> VisibleAt(float z) {
-    return Stretch() ? Stretch()(z) : std::nullopt;
-  }
-  static StretchAt& Stretch() {
-    static StretchAt stretch;
-    return stretch;
-  }
+  static std::optional<std::pair<float, float>> VisibleAt(float z) { return Stretch(z); }
 };

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string_view>
+
+#include "core/Slot.h"
 
 namespace quor {
 class Object;
@@ -29,21 +30,21 @@ class PlatformLinks {
 
   // A registry view by name ("TryCharacterMessage", "RateUs", "FacebookPlatformPrompt",
   // "SuppliesArrivalMessage", "SupplyBoxGet"), or none.
-  static std::function<View*(std::string_view name)> FindView;
+  static Slot<View*(std::string_view name)> FindView;
   // The view carried by an object (a platform's friend marker), or none.
-  static std::function<View*(quor::Object& object)> ViewOf;
+  static Slot<View*(quor::Object& object)> ViewOf;
   // The newer-save message's ShowNewerSave.
-  static std::function<void()> ShowNewerSave;
+  static Slot<void()> ShowNewerSave;
   // Whether the player is signed in to Facebook; none when there is no Facebook manager.
-  static std::function<std::optional<bool>()> FacebookSignedIn;
+  static Slot<std::optional<bool>()> FacebookSignedIn;
 
   // A timeline sequence on an object.
   struct Sequence {
-    std::function<void(quor::Object&)> Play;
-    std::function<void(quor::Object&)> Stop;
-    std::function<bool(quor::Object&)> IsPlaying;
+    Slot<void(quor::Object&)> Play;
+    Slot<void(quor::Object&)> Stop;
+    Slot<bool(quor::Object&)> IsPlaying;
   };
   static Sequence Sequences;
 
-  static View* Find(std::string_view name) { return FindView ? FindView(name) : nullptr; }
+  static View* Find(std::string_view name) { return FindView(name); }
 };

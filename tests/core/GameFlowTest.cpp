@@ -31,7 +31,6 @@ class GameFlowTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    GameLinks::Clear();
     ClearCalls();
     std::string list = R"({"Values": [)";
     for (size_t i = 0; i < std::size(Xs); ++i) {
@@ -57,10 +56,6 @@ class GameFlowTest : public EngineTest {
     game->OnPlatform = true;
     links();
     Frames(1);
-  }
-  void TearDown() override {
-    GameLinks::Clear();
-    EngineTest::TearDown();
   }
 
   void links() {

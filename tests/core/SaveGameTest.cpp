@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Game.h"
 #include "core/SaveDocument.h"
 #include "core/SaveGame.h"
 #include "services/GooglePlayManager.h"
@@ -32,10 +33,6 @@ class SaveGameTest : public EngineTest {
     // 2024-02-29 14:05:09.75 local: "now" for every date default.
     const DateTime local = *DateTime::FromParts(2024, 2, 29, 14, 5, 9, DateTime::Kind::Local);
     DateTime::SetClockForTesting(local.Add(TimeSpan{7'500'000}).ToUniversalTime());
-  }
-  void TearDown() override {
-    SaveGame::GetLinks() = {};
-    EngineTest::TearDown();
   }
 
   SaveGame& Save() { return SaveGame::Instance(); }
@@ -350,22 +347,27 @@ TEST_F(SaveGameTest, AMemberThatDoesNotDecodeReadsItsDefaultAndTheRestStays) {
 }
 
 TEST_F(SaveGameTest, CoinsCrossingTheTicketPriceSetTheTicketHint) {
+  Save().SetCoins(100);  // no game: nobody to tell
+  ::Game* game = Object::Create("Game")->AddComponent<::Game>();
   std::vector<bool> hints;
-  SaveGame::GetLinks().TicketTutorial = [&](bool on) { hints.push_back(on); };
+  // Each change of the game's hint, as the coins move.
+  auto setCoins = [&](int32_t coins) {
+    const bool before = game->TicketTutorial;
+    Save().SetCoins(coins);
+    if (game->TicketTutorial != before) hints.push_back(game->TicketTutorial);
+  };
   struct Case {
     int32_t from, to;
     std::vector<bool> hints;
   };
   const Case cases[] = {{55, 65, {true}}, {65, 5, {false}}, {65, 70, {}}, {59, 60, {true}}, {60, 59, {false}}};
   for (const auto& c : cases) {
-    Save().SetCoins(c.from);
+    setCoins(c.from);
     hints.clear();
-    Save().SetCoins(c.to);
+    setCoins(c.to);
     EXPECT_EQ(hints, c.hints) << c.from << " -> " << c.to;
     EXPECT_EQ(Save().Coins(), c.to);
   }
-  SaveGame::GetLinks().TicketTutorial = nullptr;
-  Save().SetCoins(100);  // nobody to tell
 }
 
 TEST_F(SaveGameTest, ComboRaisesTheBestCombo) {

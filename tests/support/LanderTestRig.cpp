@@ -34,10 +34,7 @@ std::string Source(const char* name) {
 void LanderTest::SetUp() {
   EngineTest::SetUp();
   Time::SetFixedDeltaTime(0.02f);
-  LanderLinks::Clear();
   calls.clear();
-  LanderLinks::CameraShake = [this] { calls.push_back("shake"); };
-  LanderLinks::CameraShakeAbsorb = [this] { calls.push_back("shake absorb"); };
   LanderLinks::StartLandingTutorial = [this] { calls.push_back("landing tutorial"); };
 
   Overlay("resources/FlightPlatforms.json",
@@ -86,15 +83,18 @@ void LanderTest::SetUp() {
   }
   SaveGame::Instance().SetLanderPlatform(1);
   game->CurrentLander = current;
+  // A rig that never wakes: it only takes the shakes.
+  Object* rig = Object::Create("Rig");
+  rig->SetActive(false);
+  auto* shakes = rig->AddComponent<ShakeRecorder>();
+  shakes->calls = &calls;
+  game->MainCamera = shakes;
   game->Ready = true;
   game->OnPlatform = true;
   Frames(1);
 }
 
-void LanderTest::TearDown() {
-  LanderLinks::Clear();
-  EngineTest::TearDown();
-}
+void LanderTest::TearDown() { EngineTest::TearDown(); }
 
 void LanderTest::Fly(const glm::vec3& position, const glm::vec3& velocity) {
   game->OnPlatform = false;

@@ -11,6 +11,7 @@
 #include "flight/CrashEffect.h"
 #include "flight/Lander.h"
 #include "flight/LanderLinks.h"
+#include "flight/MainCamera.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
@@ -51,6 +52,14 @@ class FakeExploder : public CrashEffect {
     ++absorbs;
     velocity = v;
   }
+};
+
+// Stands in for the game's camera rig: notes each shake in `calls`.
+class ShakeRecorder : public MainCamera {
+ public:
+  std::vector<std::string>* calls = nullptr;
+  void Shake() override { calls->push_back("shake"); }
+  void ShakeAbsorb() override { calls->push_back("shake absorb"); }
 };
 
 // A lander that shows its thrust and its wait.

@@ -190,12 +190,6 @@ class PlatformLandingTest : public EngineTest {
     PlatformLinks::ShowNewerSave = [this] { ++newerSave; };
     PlatformLinks::FacebookSignedIn = [] { return std::optional<bool>(false); };
   }
-  void TearDown() override {
-    PlatformLinks::FindView = {};
-    PlatformLinks::ShowNewerSave = {};
-    PlatformLinks::FacebookSignedIn = {};
-    EngineTest::TearDown();
-  }
 
   Platform* MakePlatform() {
     Object* o = Object::Create("Platform");

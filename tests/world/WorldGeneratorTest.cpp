@@ -55,11 +55,10 @@ class WorldGeneratorTest : public EngineTest {
     world->PlatformGenerator.Reset(platforms);
     world->PrefabGenerators = {quor::Ref<PrefabGenerator>(platforms)};
     look = Object::Create("Look")->AddComponent<WorldCustomizer>();
-    CameraView::Stretch() = [this](float) { return std::optional<std::pair<float, float>>(view); };
+    CameraView::Stretch = [this](float) { return std::optional<std::pair<float, float>>(view); };
   }
 
   void TearDown() override {
-    CameraView::Stretch() = {};
     generatorJournal = nullptr;
     EngineTest::TearDown();
   }

@@ -41,14 +41,9 @@ constexpr const char* WorldScene = R"({"objects": [
 
 class WorldLookTest : public EngineTest {
  protected:
-  void TearDown() override {
-    CameraView::Stretch() = {};
-    EngineTest::TearDown();
-  }
-
   // Looks at the world through `camera`: what it sees of each depth.
   static void ViewThrough(Camera& camera) {
-    CameraView::Stretch() = [&camera](float z) -> std::optional<std::pair<float, float>> {
+    CameraView::Stretch = [&camera](float z) -> std::optional<std::pair<float, float>> {
       const float depth = z - camera.GetTransform().Position().z;
       if (depth <= camera.NearClipPlane) return std::nullopt;
       float lo = 1e9f, hi = -1e9f;

@@ -1,0 +1,3 @@
+#include "world/CameraView.h"
+
+Slot<std::optional<std::pair<float, float>>(float)> CameraView::Stretch;
