@@ -15,27 +15,14 @@
 #include "platform/storage/Content.h"
 #include "platform/storage/Files.h"
 #include "world/PrefabGenerator.h"
+#include "support/GameWithoutStartUp.h"
+#include "support/StillLander.h"
 #include "world/PrefabGeneratorInstance.h"
 
 namespace quor::bench::camera {
 
-// The game without its start-up.
-class StillGame : public ::Game {
- public:
-  void OnWake() override { SingletonComponent<Game>::OnWake(); }
-};
-// A lander that stays where it is put.
-class StillLander : public ::Lander {
- public:
-  void OnWake() override { BaseComponent::OnWake(); }
-  void OnBegin() override { BaseComponent::OnBegin(); }
-  void OnFrame() override { BaseComponent::OnFrame(); }
-  void OnPhysicsStep() override { BaseComponent::OnPhysicsStep(); }
-};
 // Coins laid down by hand.
 class PlacedCoins : public ::PrefabGenerator {};
-QUOR_COMPONENT(StillGame);
-QUOR_COMPONENT(StillLander);
 QUOR_COMPONENT(PlacedCoins);
 
 namespace {
@@ -52,12 +39,12 @@ void BM_MainCameraTarget(benchmark::State& state) {
   Content::SetOverlay("resources/CameraBenchPlatforms.json", R"({"Values": [
     {"Position": [0, 0, 0]}, {"Position": [300, 100, 0]}, {"Position": [348, 100, 0]}]})");
   Content::SetOverlay("scenes/CameraBench.json", R"({"objects": [
-    {"name": "Game", "components": [{"type": "quor.bench.camera.StillGame"}]},
+    {"name": "Game", "components": [{"type": "quor.testing.GameWithoutStartUp"}]},
     {"name": "World", "components": [{"type": "WorldGenerator", "PlatformGenerator": "World/Platforms"}],
      "children": [
        {"name": "Platforms", "components": [{"type": "PlatformGenerator", "PrePosition": "CameraBenchPlatforms"}]},
        {"name": "Coins", "components": [{"type": "quor.bench.camera.PlacedCoins"}]}]},
-    {"name": "Max", "position": [220, 100, 0], "components": [{"type": "quor.bench.camera.StillLander"}]},
+    {"name": "Max", "position": [220, 100, 0], "components": [{"type": "quor.testing.StillLander"}]},
     {"name": "Rig", "position": [0, 8, -40], "rotation": [6, 0, 0],
      "components": [{"type": "MainCamera", "GeneratorInterests": ["World/Coins"]}],
      "children": [{"name": "Camera", "components": [
@@ -66,7 +53,7 @@ void BM_MainCameraTarget(benchmark::State& state) {
     Engine engine;
     engine.Scenes().LoadNow("CameraBench");
     Game& game = Game::Instance();
-    game.CurrentLander = Object::FindFirst<StillLander>();
+    game.CurrentLander = Object::FindFirst<quor::testing::StillLander>();
     SaveGame::Instance().SetLanderPlatform(2);
     MainCamera* rig = Object::FindFirst<MainCamera>();
     rig->Camera->SetAspect(16.0f / 9.0f);

@@ -69,7 +69,6 @@ void Game::Fields(quor::FieldVisitor& f) {
 }
 
 void Game::OnWake() {
-  SingletonComponent::OnWake();
   FirebaseUtil::SetDefaults();
   StartRoutine(LoadRoutine());
   quor::Application::SetTargetFrameRate(60);
@@ -81,7 +80,6 @@ void Game::OnWake() {
 }
 
 void Game::OnBegin() {
-  SingletonComponent::OnBegin();
   UpdateSoundSetting();
   SaveGame& save = SaveGame::Instance();
   if (const int32_t pending = save.BestPendingReportScore(); pending > 0) {
@@ -310,52 +308,70 @@ void Game::OnLand(Platform* platform) {
     OnPlatform = true;
     return;
   }
-  SaveGame& save = SaveGame::Instance();
   const int32_t number = platform->Index;
-  if (number > save.LanderPlatform()) {
-    Analytics::LogLandPlatform(number, landTries_);
-    if (save.SupplyBoxCount() >= 1) {
-      if (save.Combo() + 1 > save.BestCombo()) {
-        Call(GameLinks::PlayComboSequence, save.BestedCombo() || save.BestCombo() <= 4 ? "Count" : "HighScoreCount");
-        save.SetBestedCombo(true);
-      }
-      save.SetCombo(save.Combo() + 1);
-      const int32_t combo = save.Combo();
-      if (combo == save.TargetCombo()) {
-        const int32_t target = save.TargetCombo();
-        auto next = std::find_if(comboTargets_.begin(), comboTargets_.end(), [target](int32_t t) { return t > target; });
-        // Past the table the target doubles (720, 1440, ...).
-        save.SetTargetCombo(next != comboTargets_.end() ? *next : 2 * target);
-        save.SetTargetStartCombo(combo);
-        Call(GameLinks::PlayComboSequence, "AchievementCount");
-        StartRoutine(ComboBonus());
-      }
-      for (int32_t t : comboTargets_) {
-        if (combo == t) Call(GameLinks::Achieve, "Combo" + std::to_string(t));
-      }
-      Call(GameLinks::PostComboScore, combo);
+  if (number > SaveGame::Instance().LanderPlatform()) RewardNewPlatform(number);
+  RecordLanding(number);
+  SettleOn(*platform);
+}
 
-      const int32_t old = save.LanderPlatform();
-      const int32_t key = old + save.Loop() * GameVars::LastPlatform;
-      auto skips = save.SkipOverPlatforms();
-      if (std::find(skips.begin(), skips.end(), key) == skips.end() && number > old + 1) {
-        Call(GameLinks::ShowSkipOver);
-        Call(GameLinks::Achieve, "SkipOver");
-        if (Lander* lander = CurrentLander.Get()) {
-          const float d = lander->GetPositionInPlatform(number).x - lander->GetPositionInPlatform(old).x;
-          for (const CoinRange& range : GameVars::CoinsPerSkipOver) {
-            if (range.Contains(d)) {
-              save.SetCoins(save.Coins() + range.Coins);
-              Call(GameLinks::CountCredits, range.Coins);
-              skips.push_back(key);
-              save.SetSkipOverPlatforms(skips);
-              break;
-            }
-          }
-        }
-      }
+void Game::RewardNewPlatform(int32_t number) {
+  Analytics::LogLandPlatform(number, landTries_);
+  // Combos and the skip-over bonus start after the first supply box.
+  if (SaveGame::Instance().SupplyBoxCount() < 1) return;
+  CountCombo();
+  PaySkipOver(number);
+}
+
+void Game::CountCombo() {
+  SaveGame& save = SaveGame::Instance();
+  if (save.Combo() + 1 > save.BestCombo()) {
+    Call(GameLinks::PlayComboSequence, save.BestedCombo() || save.BestCombo() <= 4 ? "Count" : "HighScoreCount");
+    save.SetBestedCombo(true);
+  }
+  save.SetCombo(save.Combo() + 1);
+  const int32_t combo = save.Combo();
+  if (combo == save.TargetCombo()) RaiseComboTarget(combo);
+  for (int32_t t : comboTargets_) {
+    if (combo == t) Call(GameLinks::Achieve, "Combo" + std::to_string(t));
+  }
+  Call(GameLinks::PostComboScore, combo);
+}
+
+void Game::RaiseComboTarget(int32_t combo) {
+  SaveGame& save = SaveGame::Instance();
+  const int32_t target = save.TargetCombo();
+  auto next = std::find_if(comboTargets_.begin(), comboTargets_.end(), [target](int32_t t) { return t > target; });
+  // Past the table the target doubles (720, 1440, ...).
+  save.SetTargetCombo(next != comboTargets_.end() ? *next : 2 * target);
+  save.SetTargetStartCombo(combo);
+  Call(GameLinks::PlayComboSequence, "AchievementCount");
+  StartRoutine(ComboBonus());
+}
+
+void Game::PaySkipOver(int32_t number) {
+  SaveGame& save = SaveGame::Instance();
+  const int32_t old = save.LanderPlatform();
+  const int32_t key = old + save.Loop() * GameVars::LastPlatform;
+  auto skips = save.SkipOverPlatforms();
+  if (std::find(skips.begin(), skips.end(), key) != skips.end() || number <= old + 1) return;
+  Call(GameLinks::ShowSkipOver);
+  Call(GameLinks::Achieve, "SkipOver");
+  Lander* lander = CurrentLander.Get();
+  if (!lander) return;
+  const float d = lander->GetPositionInPlatform(number).x - lander->GetPositionInPlatform(old).x;
+  for (const CoinRange& range : GameVars::CoinsPerSkipOver) {
+    if (range.Contains(d)) {
+      save.SetCoins(save.Coins() + range.Coins);
+      Call(GameLinks::CountCredits, range.Coins);
+      skips.push_back(key);
+      save.SetSkipOverPlatforms(skips);
+      return;
     }
   }
+}
+
+void Game::RecordLanding(int32_t number) {
+  SaveGame& save = SaveGame::Instance();
   landTries_ = 0;
   if (CurrentLander && CurrentLander->BounceCount > 0) Call(GameLinks::Achieve, "BounceAndLand");
   save.SetLanderPlatform(number);
@@ -364,16 +380,27 @@ void Game::OnLand(Platform* platform) {
     loop_ = false;
     Call(GameLinks::Achieve, "WinGame");
   }
-  if (save.Loop() > save.MaxLoop() || (save.Loop() == save.MaxLoop() && save.LanderPlatform() > save.MaxLanderPlatform())) {
-    save.SetMaxLanderPlatform(save.LanderPlatform());
-    save.SetMaxLoop(save.Loop());
-    if (save.MaxLanderPlatform() % 100 == 0) Call(GameLinks::ShowPlatforms, save.MaxLanderPlatform());
-  }
+  RecordBest();
   if (save.LanderPlatform() == 1) Call(GameLinks::ShowViewAnimated, "Intro", true);
+}
+
+void Game::RecordBest() {
+  SaveGame& save = SaveGame::Instance();
+  const bool further = save.Loop() > save.MaxLoop() ||
+                       (save.Loop() == save.MaxLoop() && save.LanderPlatform() > save.MaxLanderPlatform());
+  if (!further) return;
+  save.SetMaxLanderPlatform(save.LanderPlatform());
+  save.SetMaxLoop(save.Loop());
+  if (save.MaxLanderPlatform() % 100 == 0) Call(GameLinks::ShowPlatforms, save.MaxLanderPlatform());
+}
+
+void Game::SettleOn(Platform& platform) {
+  // The number it was landed on, read before the platform and the origin shift react.
+  const int32_t number = platform.Index;
   OnPlatform = true;
-  save.Save();
-  if (Arrival::HasInstance()) Arrival::Instance().OnLand(platform);
-  platform->OnLand();
+  SaveGame::Instance().Save();
+  if (Arrival::HasInstance()) Arrival::Instance().OnLand(&platform);
+  platform.OnLand();
   coinsPickedUp_.clear();
   Reoffset();
   StartRoutine(LoadMilestonesCoroutine(false));
@@ -461,7 +488,6 @@ quor::Routine Game::ResetCharacterAndCamera(std::function<quor::Routine()> onFad
 }
 
 void Game::OnFrame() {
-  SingletonComponent::OnFrame();
   SaveGame::Instance().Update();
   ArrivalStep();
   Lander* lander = CurrentLander.Get();
@@ -505,12 +531,10 @@ void Game::GoBackToPlatform(int32_t number) {
 }
 
 void Game::OnApplicationPause(bool paused) {
-  SingletonComponent::OnApplicationPause(paused);
   if (!paused && WorldGenerator::HasInstance()) WorldGenerator::Instance().ClearOnPause();
 }
 
 void Game::OnApplicationFocus(bool focused) {
-  SingletonComponent::OnApplicationFocus(focused);
   if (focused && SaveGame::Instance().Coins() > GameVars::StandardLaunchCost) Analytics::LogEvent("ticket.gotfunds");
 }
 

@@ -125,6 +125,15 @@ class Game : public SingletonComponent<Game> {
   quor::Routine LoadRoutine();
   quor::Routine ReplayRoutine(float wait);
   quor::Routine ComboBonus();
+  // The landing's steps, in order: rewards for a platform further on, the records, then the
+  // platform's own reactions.
+  void RewardNewPlatform(int32_t number);
+  void CountCombo();
+  void RaiseComboTarget(int32_t combo);
+  void PaySkipOver(int32_t number);
+  void RecordLanding(int32_t number);
+  void RecordBest();
+  void SettleOn(Platform& platform);
   void PlaceLanderOnPlatform();
   void LoadGuiOnce();
   // The number brought into 1..LastPlatform; a number outside is logged with `what` the game

@@ -45,7 +45,6 @@ void GameInput::Fields(quor::FieldVisitor& f) {
 }
 
 void GameInput::OnBegin() {
-  SingletonComponent::OnBegin();
   // The system player holds every controller from the moment it connects.
   if (quor::Application::Platform() != quor::RuntimePlatform::AppleTV) inputPlayer_ = quor::InputPlayer::System();
 }
@@ -73,7 +72,6 @@ void GameInput::RightUp() {
 }
 
 void GameInput::OnFrame() {
-  SingletonComponent::OnFrame();
   if (!Enabled) {
     Left = Right = Launch = false;
     return;

@@ -21,14 +21,12 @@ void Jobs::AddJob(Job job) {
 }
 
 void Jobs::OnBegin() {
-  SingletonComponent::OnBegin();
   if (worker_.joinable()) return;
   stop_ = false;
   worker_ = std::thread([this] { Run(); });
 }
 
 void Jobs::OnTeardown() {
-  SingletonComponent::OnTeardown();
   Stop();
 }
 

@@ -7,6 +7,5 @@
 QUOR_COMPONENT(QuitOnEscape);
 
 void QuitOnEscape::OnFrame() {
-  Component::OnFrame();
   if (quor::Input::Current().KeyDown(quor::KeyCode::Escape)) quor::Application::Quit();
 }

@@ -5,6 +5,7 @@
 #include "platform/app/Errors.h"
 #include "platform/app/Log.h"
 #include "platform/app/Engine.h"
+#include "platform/app/RunState.h"
 #include "platform/app/TypeName.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
@@ -23,31 +24,38 @@ class SingletonComponent : public quor::Component {
   // Whether Instance would answer; never an error.
   static bool HasInstance() { return Lookup() != nullptr; }
 
-  void OnWake() override {
-    Component::OnWake();
-    T* registered = slot_.Get();
-    if (registered && registered != static_cast<T*>(this)) {
+ protected:
+  // Registers on waking, whatever the subclass's OnWake does.
+  void BeforeWake() final {
+    quor::Ref<T>& registered = Registered();
+    if (registered && registered.Get() != static_cast<T*>(this)) {
       quor::Log::Error("There are two instances of " + quor::FullTypeName<T>() + "!");
     }
     // A second instance takes the place of the first.
     self_ = static_cast<T*>(this);
-    slot_.Reset(static_cast<T*>(this));
+    registered.Reset(static_cast<T*>(this));
   }
 
- protected:
   ~SingletonComponent() override {
-    // Leaves the slot alone when another instance has taken it.
-    if (self_ && slot_.Identity() == self_) slot_.Reset();
+    // Leaves the registration alone when another instance has taken it.
+    quor::Ref<T>& registered = Registered();
+    if (self_ && registered.Identity() == self_) registered.Reset();
   }
 
  private:
+  struct Registration {
+    quor::Ref<T> instance;
+  };
+  // The instance of this run.
+  static quor::Ref<T>& Registered() { return quor::RunState::Get<Registration>().instance; }
+
   static T* Lookup() {
-    if (T* registered = slot_.Get()) return registered;
+    quor::Ref<T>& registered = Registered();
+    if (T* found = registered.Get()) return found;
     if (!quor::Engine::Exists()) return nullptr;
-    slot_.Reset(quor::Object::FindFirst<T>());
-    return slot_.Get();
+    registered.Reset(quor::Object::FindFirst<T>());
+    return registered.Get();
   }
 
-  inline static quor::Ref<T> slot_;
   const void* self_ = nullptr;  // this as a T, kept because the destructor may not cast
 };

@@ -14,7 +14,6 @@
 QUOR_COMPONENT(Splash);
 
 void Splash::OnBegin() {
-  Component::OnBegin();
   StartRoutine(Run());
 }
 

@@ -9,7 +9,6 @@
 QUOR_COMPONENT(CameraHorizontalFov);
 
 void CameraHorizontalFov::OnFrame() {
-  Component::OnFrame();
   Apply();
 }
 

@@ -11,6 +11,7 @@
 #include "core/Tween.h"
 #include "core/Util.h"
 #include "flight/LanderLinks.h"
+#include "flight/MainCamera.h"
 #include "platform/app/DateTime.h"
 #include "platform/app/Log.h"
 #include "platform/app/Time.h"
@@ -66,6 +67,9 @@ std::string Now() { return quor::DateTime::Now().ToInvariantString(); }
 glm::vec3 OffsetX() {
   return glm::vec3(Game::HasInstance() ? static_cast<float>(Game::Instance().Offset) : 0.0f, 0.0f, 0.0f);
 }
+
+// The game's camera rig, which shakes at a death; none without a game or a rig.
+MainCamera* GameRig() { return Game::HasInstance() ? Game::Instance().MainCamera.Get() : nullptr; }
 
 }  // namespace
 
@@ -161,7 +165,6 @@ glm::vec3 Lander::Acceleration(bool left, bool right) const {
 // ---- Wake and start ----------------------------------------------------------------------------
 
 void Lander::OnWake() {
-  BaseComponent::OnWake();
   quor::Object& self = GetObject();
   if (!Rigidbody) Rigidbody = GetComponent<quor::RigidBody>();
   if (!Rigidbody) quor::Log::Error("Character " + self.Name() + "doesn't have a Rigidbody");
@@ -181,7 +184,6 @@ void Lander::OnWake() {
 }
 
 void Lander::OnBegin() {
-  BaseComponent::OnBegin();
   LaunchViews.clear();
   if (LanderLinks::FindView) {
     for (const char* name : LaunchViewNames) {
@@ -197,7 +199,6 @@ void Lander::OnBegin() {
 // ---- Per frame ----------------------------------------------------------------------------------
 
 void Lander::OnFrame() {
-  BaseComponent::OnFrame();
   // Without a body the lander cannot fly; its wake has said so.
   if (!SwitchKinematic()) return;
 
@@ -270,7 +271,6 @@ void Lander::UpdateAnimator() {
 // ---- Per physics step ----------------------------------------------------------------------------
 
 void Lander::OnPhysicsStep() {
-  BaseComponent::OnPhysicsStep();
   if (!Rigidbody || !IsCurrentLander()) return;
   CorrectPosition();
   Rigidbody->AddForce(thrusterForce_, quor::ForceMode::Acceleration);
@@ -289,7 +289,6 @@ void Lander::CorrectPosition() {
 // ---- Contacts ------------------------------------------------------------------------------------
 
 void Lander::OnContactBegin(const quor::Contact& contact) {
-  BaseComponent::OnContactBegin(contact);
   if (!Rigidbody || IsDead || !IsCurrentLander()) return;
   quor::Object* other = contact.OtherObject();
   if (!other) return;
@@ -321,7 +320,6 @@ void Lander::OnContactBegin(const quor::Contact& contact) {
 }
 
 void Lander::OnContactStay(const quor::Contact& contact) {
-  BaseComponent::OnContactStay(contact);
   if (!Rigidbody || IsDead || Resting() || !IsCurrentLander() || !waitForLanding_) return;
   quor::Object* other = contact.OtherObject();
   Platform* platform = other ? other->GetComponent<Platform>() : nullptr;
@@ -329,7 +327,6 @@ void Lander::OnContactStay(const quor::Contact& contact) {
 }
 
 void Lander::OnContactEnd(const quor::Contact& contact) {
-  BaseComponent::OnContactEnd(contact);
   if (!IsCurrentLander() || !waitForLanding_ || !contact.OtherCollider) return;
   if (contact.OtherCollider->GetObject().GetComponent<Platform>()) waitForLanding_ = false;
 }
@@ -389,12 +386,12 @@ void Lander::Die(const glm::vec3& collisionVelocity, Floor* floor) {
   if (floor && floor->SFX) floor->SFX->Play();
   if (floor && floor->DeathMode == FloorDeathMode::Absorb) {
     if (BoneExploder) BoneExploder->ExplodeAndAbsorb(collisionVelocity, floor->GetTransform());
-    if (LanderLinks::CameraShakeAbsorb) LanderLinks::CameraShakeAbsorb();
+    if (::MainCamera* rig = GameRig()) rig->ShakeAbsorb();
   } else {
     if (BoneExploder) BoneExploder->Explode(collisionVelocity);
     Play(Explosion);
     PlaySound(ExplosionSound);
-    if (SaveGame::Instance().LanderPlatform() > 2 && LanderLinks::CameraShake) LanderLinks::CameraShake();
+    if (::MainCamera* rig = GameRig(); rig && SaveGame::Instance().LanderPlatform() > 2) rig->Shake();
   }
   ShowModel(false);
   IsDead = true;

@@ -57,34 +57,23 @@ void MainCamera::Fields(quor::FieldVisitor& f) {
 }
 
 void MainCamera::OnWake() {
-  Component::OnWake();
   if (!Camera) Camera = GetObject().GetComponentInChildren<quor::Camera>(true);
   if (!HorizontalFov) HorizontalFov = GetObject().GetComponentInChildren<CameraHorizontalFov>(true);
   startRotation_ = GetTransform().Rotation();
   // The world driver and the lander reach the rig through these.
   quor::Ref<MainCamera> self(this);
-  CameraView::Stretch() = [self](float z) -> std::optional<std::pair<float, float>> {
+  CameraView::Stretch = [self](float z) -> std::optional<std::pair<float, float>> {
     if (!self || !self->Camera) return std::nullopt;
     const quor::Bounds b = z == 0.0f ? self->GamePlaneBounds() : self->GamePlaneBoundsAt(z);
     return std::make_pair(b.Min().x, b.Max().x);
   };
-  LanderLinks::CameraShake = [self] {
-    if (self) self->Shake();
-  };
-  LanderLinks::CameraShakeAbsorb = [self] {
-    if (self) self->ShakeAbsorb();
-  };
 }
 
 void MainCamera::OnTeardown() {
-  CameraView::Stretch() = {};
-  LanderLinks::CameraShake = {};
-  LanderLinks::CameraShakeAbsorb = {};
-  Component::OnTeardown();
+  CameraView::Stretch = nullptr;
 }
 
 void MainCamera::OnBegin() {
-  Component::OnBegin();
   if (HorizontalFov) HorizontalFov->Apply();
   GetTransform().SetPosition(Target());
 }
@@ -251,7 +240,6 @@ quor::Bounds MainCamera::GamePlaneBoundsAt(float z) const {
 }
 
 void MainCamera::OnPhysicsStep() {
-  Component::OnPhysicsStep();
   if (CustomMovement || !Game::HasInstance() || !Game::Instance().Ready) return;
   const glm::vec3 target = Target();
   glm::vec3 velocityCopy = currentVelocity_;
@@ -263,7 +251,6 @@ void MainCamera::OnPhysicsStep() {
 }
 
 void MainCamera::OnFrame() {
-  Component::OnFrame();
   const glm::vec3 before = GamePlaneBounds().Center;
   if (CustomMovement || !Game::HasInstance() || !Game::Instance().Ready) return;
   const quor::Gyroscope& gyro = quor::Input::Current().Gyro;

@@ -26,7 +26,6 @@ float AnimateByPosition::WholeCycles(float factor, float length) {
 }
 
 void AnimateByPosition::OnBegin() {
-  Component::OnBegin();
   if (!Animation) Animation.Reset(GetComponent<quor::Animation>());
   if (Animation && !Animation->Clips.empty() && Animation->Clips.front()) {
     Factor = WholeCycles(Factor, Animation->Clips.front()->Length);
@@ -34,7 +33,6 @@ void AnimateByPosition::OnBegin() {
 }
 
 void AnimateByPosition::OnFrame() {
-  Component::OnFrame();
   if (!Animation || Animation->Clips.empty() || !Animation->Clips.front()) return;
   float x = 0.0f;
   if (Game::HasInstance()) {

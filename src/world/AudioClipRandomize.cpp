@@ -13,12 +13,10 @@ void AudioClipRandomize::Fields(quor::FieldVisitor& f) {
 }
 
 void AudioClipRandomize::OnBegin() {
-  Component::OnBegin();
   source_.Reset(GetComponent<quor::AudioSource>());
 }
 
 void AudioClipRandomize::OnFrame() {
-  Component::OnFrame();
   if (!source_) return;
   const int count = static_cast<int>(Clips.size());
   if (wasPlaying_ && !source_->IsPlaying() && count > 1) {

@@ -17,7 +17,6 @@ void BaseTerrainGenerator::Fields(quor::FieldVisitor& f) {
 }
 
 void BaseTerrainGenerator::OnBegin() {
-  BaseComponent::OnBegin();
   Clear();
 }
 

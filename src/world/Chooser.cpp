@@ -20,7 +20,6 @@ void Chooser::Fields(quor::FieldVisitor& f) {
 }
 
 void Chooser::OnBegin() {
-  Component::OnBegin();
   Options.clear();
   for (auto& child : GetObject().Children()) Options.emplace_back(child.get());
   if (DisableIsBaseDetection) {
@@ -39,7 +38,6 @@ void Chooser::OnBegin() {
 }
 
 void Chooser::OnFrame() {
-  Component::OnFrame();
   if (isBase_ || Options.empty()) return;
   const int offset = Game::HasInstance() ? Game::Instance().Offset : 0;
   const double x = static_cast<double>(GetTransform().Position().x) + offset;

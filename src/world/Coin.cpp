@@ -8,12 +8,10 @@
 QUOR_COMPONENT(Coin);
 
 void Coin::OnWake() {
-  Component::OnWake();
   collider_ = GetComponent<quor::Collider>();
 }
 
 void Coin::OnEnable() {
-  Component::OnEnable();
   // A pooled coin comes back collectable.
   Reset();
 }
@@ -29,7 +27,6 @@ void Coin::Reset() {
 }
 
 void Coin::OnOverlapBegin(quor::Collider& other) {
-  Component::OnOverlapBegin(other);
   if (Collected()) return;
   // Only the lander's own body: a trigger it carries (a beam, a sensor) collects nothing.
   Lander* lander = other.GetObject().GetComponent<Lander>();

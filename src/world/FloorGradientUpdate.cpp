@@ -17,7 +17,6 @@ void FloorGradientUpdate::Fields(quor::FieldVisitor& f) {
 }
 
 void FloorGradientUpdate::OnPhysicsStep() {
-  Component::OnPhysicsStep();
   if (!Renderer) Renderer.Reset(GetComponent<quor::Renderer>());
   if (!Renderer || !Renderer->IsVisible()) return;
   const quor::Object& origin = Origin ? *Origin : GetObject();

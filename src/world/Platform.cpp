@@ -102,7 +102,6 @@ Platform::Item Platform::Offered() const {
 }
 
 void Platform::OnBegin() {
-  Component::OnBegin();
   for (auto& lamp : LightSequence) {
     if (lamp) lamp->SetActive(false);
   }
@@ -181,7 +180,6 @@ void Platform::OnLand() {
 }
 
 void Platform::OnFrame() {
-  Component::OnFrame();
   UpdateAlarm();
   // Also after every placement and floating-origin shift.
   const glm::vec3 position = GetTransform().Position();

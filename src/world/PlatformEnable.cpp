@@ -9,6 +9,5 @@ QUOR_COMPONENT(PlatformEnable);
 void PlatformEnable::Fields(quor::FieldVisitor& f) { f("Android", Android); }
 
 void PlatformEnable::OnBegin() {
-  Component::OnBegin();
   GetObject().SetActive(Android);
 }

@@ -15,7 +15,6 @@ void PlatformParticleSystem::Fields(quor::FieldVisitor& f) {
 }
 
 void PlatformParticleSystem::OnBegin() {
-  Component::OnBegin();
   if (!Game::HasInstance()) return;
   Game& game = Game::Instance();
   launchSubscription_ = game.LaunchEvent.Subscribe([this] { Launched(); });
@@ -25,7 +24,6 @@ void PlatformParticleSystem::OnBegin() {
 }
 
 void PlatformParticleSystem::OnTeardown() {
-  Component::OnTeardown();
   if (!Game::HasInstance()) return;
   Game& game = Game::Instance();
   game.LaunchEvent.Unsubscribe(launchSubscription_);

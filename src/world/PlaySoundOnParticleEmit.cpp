@@ -13,7 +13,6 @@ void PlaySoundOnParticleEmit::Fields(quor::FieldVisitor& f) {
 }
 
 void PlaySoundOnParticleEmit::OnFrame() {
-  Component::OnFrame();
   if (!ParticleSystem) return;
   const int count = ParticleSystem->ParticleCount();
   if (count > previousCount_ && Source) Source->Play();

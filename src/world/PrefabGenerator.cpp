@@ -25,12 +25,10 @@ void PrefabGenerator::Fields(quor::FieldVisitor& f) {
 }
 
 void PrefabGenerator::OnWake() {
-  Component::OnWake();
   GeneratePositions();
 }
 
 void PrefabGenerator::OnBegin() {
-  Component::OnBegin();
   Clear();
   CreateNoise();
 }

@@ -14,19 +14,16 @@ void PropertyCustomizer::CustomizeAll() {
 }
 
 void PropertyCustomizer::OnEnable() {
-  Component::OnEnable();
   customizers_.push_back(this);
   customizer_.Reset();
   Customize();
 }
 
 void PropertyCustomizer::OnDisable() {
-  Component::OnDisable();
   std::erase(customizers_, this);
 }
 
 void PropertyCustomizer::OnBegin() {
-  Component::OnBegin();
   customizer_.Reset();
   Customize();
 }

@@ -61,17 +61,14 @@ void ReoffsetObject::MoveParticles(float dx) {
 }
 
 void ReoffsetObject::OnWake() {
-  Component::OnWake();
   Registry().push_back(this);
 }
 
 void ReoffsetObject::OnBegin() {
-  Component::OnBegin();
   GatherParticleSystems();
   Reoffset(Game::HasInstance() ? Game::Instance().Offset : 0);
 }
 
 void ReoffsetObject::OnTeardown() {
   std::erase(Registry(), this);
-  Component::OnTeardown();
 }

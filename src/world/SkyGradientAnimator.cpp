@@ -16,7 +16,6 @@ void SkyGradientAnimator::Fields(quor::FieldVisitor& f) {
 }
 
 void SkyGradientAnimator::OnFrame() {
-  Component::OnFrame();
   if (materials_.empty()) {
     if (quor::Object* game = quor::Object::FindByName("Game")) {
       for (const char* path : {"SkyCamera/SkyDome/MediaEsfera", "SkyCamera/SkyDome/MOONRotator_Dummy1/MoonDummy/MaskPlanet"}) {

@@ -36,7 +36,6 @@ void TerrainGenerator::Fields(quor::FieldVisitor& f) {
 }
 
 void TerrainGenerator::OnBegin() {
-  BaseComponent::OnBegin();
   CreateDefaultLayers();
 }
 

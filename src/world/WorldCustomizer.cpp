@@ -29,7 +29,6 @@ void WorldCustomizer::Fields(quor::FieldVisitor& f) {
 }
 
 void WorldCustomizer::OnBegin() {
-  Component::OnBegin();
   // The plant template is an object of the world scene; only its clones are shown.
   if (Plant) Plant->SetActive(false);
 }

@@ -21,7 +21,6 @@ void WorldGenerator::Fields(quor::FieldVisitor& f) {
 int WorldGenerator::WorldOffset() { return Game::HasInstance() ? Game::Instance().Offset : 0; }
 
 void WorldGenerator::OnFrame() {
-  SingletonComponent::OnFrame();
   ++frames_;
   if (!Game::HasInstance() || !Game::Instance().CurrentCustomizer()) return;
   const auto visible = CameraView::VisibleAt(0.0f);

@@ -21,24 +21,15 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "support/EngineTest.h"
 #include "support/GameWithoutStartUp.h"
+#include "support/StillLander.h"
 #include "world/PrefabGenerator.h"
 #include "world/PrefabGeneratorInstance.h"
 
 namespace quor::testing::camera {
 
-// A lander that stays where the test puts it.
-class StillLander : public ::Lander {
- public:
-  void OnWake() override { BaseComponent::OnWake(); }
-  void OnBegin() override { BaseComponent::OnBegin(); }
-  void OnFrame() override { BaseComponent::OnFrame(); }
-  void OnPhysicsStep() override { BaseComponent::OnPhysicsStep(); }
-};
-
 // A generator whose placed instances the test lays down by hand.
 class PlacedObjects : public ::PrefabGenerator {};
 
-QUOR_COMPONENT(StillLander);
 QUOR_COMPONENT(PlacedObjects);
 
 namespace {
@@ -83,7 +74,7 @@ class MainCameraTest : public EngineTest {
        "children": [
          {"name": "Platforms", "components": [{"type": "PlatformGenerator", "PrePosition": "CameraPlatforms"}]},
          {"name": "Objects", "components": [{"type": "quor.testing.camera.PlacedObjects"}]}]},
-      {"name": "Max", "components": [{"type": "quor.testing.camera.StillLander"}]},
+      {"name": "Max", "components": [{"type": "quor.testing.StillLander"}]},
       {"name": "Spot", "position": [0, -500, 0], "components": [{"type": "quor.BoxCollider", "Size": [2, 2, 1]}]},
       {"name": "Rig", "position": [0, 0, -40], "rotation": [)" +
                               std::to_string(rigPitch) + R"(, 0, 0],

@@ -9,7 +9,7 @@ namespace quor::testing {
 // "quor.testing.GameWithoutStartUp".
 class GameWithoutStartUp : public Game {
  public:
-  void OnWake() override { SingletonComponent<Game>::OnWake(); }
+  void OnWake() override {}
 };
 
 }  // namespace quor::testing

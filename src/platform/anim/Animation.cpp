@@ -46,7 +46,6 @@ bool Animation::SampleAt(const std::string& name, float time) {
 }
 
 void Animation::OnFrame() {
-  Component::OnFrame();
   if (!playing_) return;
   time_ += Time::DeltaTime();
   if (playing_->Loop && playing_->Length > 0.0f) {

@@ -24,12 +24,10 @@ float AudioListener::Volume() { return MasterVolume(); }
 void AudioListener::SetVolume(float v) { MasterVolume() = std::max(v, 0.0f); }
 
 void AudioListener::OnEnable() {
-  Component::OnEnable();
   if (AudioSystem* system = AudioSystem::Current()) system->Register(*this);
 }
 
 void AudioListener::OnDisable() {
-  Component::OnDisable();
   if (AudioSystem* system = AudioSystem::Current()) system->Unregister(*this);
 }
 

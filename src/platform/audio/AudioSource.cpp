@@ -29,14 +29,12 @@ void AudioSource::Fields(FieldVisitor& f) {
 }
 
 void AudioSource::OnEnable() {
-  Component::OnEnable();
   registered_ = true;
   if (AudioSystem* system = AudioSystem::Current()) system->Register(*this);
   if (PlayOnAwake) Play();
 }
 
 void AudioSource::OnDisable() {
-  Component::OnDisable();
   Stop();
   registered_ = false;
   if (AudioSystem* system = AudioSystem::Current()) system->Unregister(*this);

@@ -55,13 +55,11 @@ void Collider::Fields(FieldVisitor& f) {
 }
 
 void Collider::OnEnable() {
-  Component::OnEnable();
   if (auto* w = detail::RunningWorld()) w->AddCollider(*this);
 }
 
 void Collider::OnDisable() {
   if (auto* w = detail::RunningWorld()) w->RemoveCollider(*this);
-  Component::OnDisable();
 }
 
 Bounds Collider::GetBounds() const {

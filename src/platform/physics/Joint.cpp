@@ -23,13 +23,11 @@ void Joint::Fields(FieldVisitor& f) {
 }
 
 void Joint::OnEnable() {
-  Component::OnEnable();
   if (auto* w = detail::RunningWorld()) w->AddJoint(*this);
 }
 
 void Joint::OnDisable() {
   if (auto* w = detail::RunningWorld()) w->RemoveJoint(*this);
-  Component::OnDisable();
 }
 
 }  // namespace quor

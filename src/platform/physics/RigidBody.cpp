@@ -30,13 +30,11 @@ void RigidBody::Fields(FieldVisitor& f) {
 }
 
 void RigidBody::OnEnable() {
-  Component::OnEnable();
   if (auto* w = detail::RunningWorld()) w->AddBody(*this);
 }
 
 void RigidBody::OnDisable() {
   if (auto* w = detail::RunningWorld()) w->RemoveBody(*this);
-  Component::OnDisable();
 }
 
 void RigidBody::SetMass(float mass) {

@@ -35,13 +35,11 @@ void Camera::Fields(FieldVisitor& f) {
 }
 
 void Camera::OnEnable() {
-  Component::OnEnable();
   Cameras::Add(this);
 }
 
 void Camera::OnDisable() {
   Cameras::Remove(this);
-  Component::OnDisable();
 }
 
 std::vector<Camera*> Camera::AllEnabled() {

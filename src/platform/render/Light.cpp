@@ -18,13 +18,11 @@ void Light::Fields(FieldVisitor& f) {
 }
 
 void Light::OnEnable() {
-  Component::OnEnable();
   Lights::Add(this);
 }
 
 void Light::OnDisable() {
   Lights::Remove(this);
-  Component::OnDisable();
 }
 
 const std::vector<Light*>& Light::AllEnabled() { return Lights::All(); }

@@ -15,13 +15,11 @@ void Renderer::Fields(FieldVisitor& f) {
 }
 
 void Renderer::OnEnable() {
-  Component::OnEnable();
   Renderers::Add(this);
 }
 
 void Renderer::OnDisable() {
   Renderers::Remove(this);
-  Component::OnDisable();
 }
 
 const std::vector<Renderer*>& Renderer::AllEnabled() { return Renderers::All(); }

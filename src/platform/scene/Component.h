@@ -70,6 +70,14 @@ class Component : public Living {
   // Run order among components of different types: lower first, then in wake order.
   virtual int Order() const { return 0; }
 
+ protected:
+  // Runs just before OnWake, whether or not a subclass's OnWake calls its base: for a base
+  // class's own part of waking (a singleton's registration). Every other hook is empty here,
+  // so overrides never need to call the base's.
+  virtual void BeforeWake() {}
+
+ public:
+
   // Starts a routine hosted by this component: it runs at once up to its first wait and
   // stops when the component is destroyed or its object deactivated.
   RoutineHandle StartRoutine(Routine routine);

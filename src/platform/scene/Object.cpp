@@ -97,7 +97,10 @@ bool Object::ParentChainActive() const {
 void Object::WakeComponent(Component& c) {
   c.woken_ = true;
   Engine::Current().Register(c);
-  Engine::Guard("OnWake", c, [&] { c.OnWake(); });
+  Engine::Guard("OnWake", c, [&] {
+    c.BeforeWake();
+    c.OnWake();
+  });
   if (c.IsAlive() && c.enabled_ && !c.enableCalled_ && ActiveInHierarchy()) {
     c.enableCalled_ = true;
     Engine::Guard("OnEnable", c, [&] { c.OnEnable(); });

@@ -1,0 +1,5 @@
+#include "support/StillLander.h"
+
+#include "platform/scene/ComponentRegistry.h"
+
+QUOR_COMPONENT(quor::testing::StillLander);
