@@ -13,7 +13,6 @@
 QUOR_COMPONENT(Abductable);
 
 void Abductable::OnEnable() {
-  Component::OnEnable();
   if (quor::RigidBody* body = GetComponent<quor::RigidBody>()) {
     body->SetVelocity(glm::vec3(0.0f));
     body->SetAngularVelocity(glm::vec3(0.0f));

@@ -20,7 +20,6 @@ void BallCannon::Fields(quor::FieldVisitor& f) {
 }
 
 void BallCannon::OnBegin() {
-  Component::OnBegin();
   StartRoutine(Fire());
 }
 
@@ -46,7 +45,6 @@ quor::Object* BallCannon::Shoot() {
 }
 
 void AutoDestroyBall::OnLateFrame() {
-  Component::OnLateFrame();
   // The render comes after the late step, so the flag tells of the last frame: a new ball
   // has had none yet.
   if (!rendered_) {

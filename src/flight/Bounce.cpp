@@ -45,7 +45,6 @@ glm::vec3 Bounce::Closest(std::span<const glm::vec3> normals, const glm::vec3& n
 }
 
 void Bounce::OnContactBegin(const quor::Contact& contact) {
-  Component::OnContactBegin(contact);
   HandleContact(contact);
 }
 
@@ -78,7 +77,6 @@ void Bounce::HandleContact(const quor::Contact& contact) {
 }
 
 void ForwardCollision::OnBegin() {
-  Component::OnBegin();
   for (quor::Transform* t = GetTransform().Parent(); t; t = t->Parent()) {
     if (Bounce* b = t->GetObject().GetComponent<Bounce>()) {
       receiver_ = b;
@@ -88,7 +86,6 @@ void ForwardCollision::OnBegin() {
 }
 
 void ForwardCollision::OnContactBegin(const quor::Contact& contact) {
-  Component::OnContactBegin(contact);
   // Without a bouncy ancestor nothing receives the contact.
   if (receiver_) receiver_->HandleContact(contact);
 }

@@ -22,7 +22,6 @@ void CrossTracker::Fields(quor::FieldVisitor& f) {
 }
 
 void CrossTracker::OnPhysicsStep() {
-  Component::OnPhysicsStep();
   if (!Game::HasInstance() || !Game::Instance().CurrentLander) return;
   const glm::vec3 p = Game::Instance().CurrentLander->GetTransform().Position();
   GetTransform().SetPosition(Track(p, quor::Time::FixedDeltaTime()));

@@ -24,7 +24,6 @@ void FlareTracker::Fields(quor::FieldVisitor& f) {
 }
 
 void FlareTracker::OnBegin() {
-  Component::OnBegin();
   if (!Track) return;
   const quor::Bounds b = Track->WorldBounds();
   const glm::vec3 p = Track->GetTransform().Position();
@@ -55,7 +54,6 @@ glm::vec3 FlareTracker::FlarePoint() {
 }
 
 void FlareTracker::OnFrame() {
-  Component::OnFrame();
   if (!Track || !SkyCamera || !Game::HasInstance()) return;
   const Game& game = Game::Instance();
   quor::Camera* draw = game.MainCamera ? game.MainCamera->Camera.Get() : nullptr;

@@ -8,7 +8,6 @@
 QUOR_COMPONENT(FollowLander);
 
 void FollowLander::OnFrame() {
-  Component::OnFrame();
   if (!Game::HasInstance() || !Game::Instance().Ready || !Game::Instance().CurrentLander) return;
   GetTransform().SetPosition(Game::Instance().CurrentLander->GetTransform().Position());
 }

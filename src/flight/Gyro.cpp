@@ -8,12 +8,10 @@
 QUOR_COMPONENT(Gyro);
 
 void Gyro::OnBegin() {
-  Component::OnBegin();
   quor::Input::SetGyroEnabled(quor::Input::Current().Gyro.Supported && !Gui::TV());
 }
 
 void Gyro::OnFrame() {
-  Component::OnFrame();
   const quor::Gyroscope& gyro = quor::Input::Current().Gyro;
   if (gyro.Enabled && !disabled_) Observe(gyro.Attitude);
 }

@@ -16,7 +16,6 @@ void LanderDiscrete::Fields(quor::FieldVisitor& f) {
 }
 
 void LanderDiscrete::OnFrame() {
-  BaseComponent::OnFrame();
   if (!SwitchKinematic()) return;
   UpdateFallingFast();
   if (!IsDead && GetTransform().Position().y < 0.0f) Die(glm::vec3(0.0f), nullptr);
@@ -52,7 +51,6 @@ void LanderDiscrete::Kick(bool pressed, bool previous, float& lastThrust, const 
 }
 
 void LanderDiscrete::OnPhysicsStep() {
-  BaseComponent::OnPhysicsStep();
   if (!Rigidbody || !IsCurrentLander()) return;
   CorrectPosition();
 }

@@ -28,7 +28,6 @@ void LanderKite::Fields(quor::FieldVisitor& f) {
 }
 
 void LanderKite::OnFrame() {
-  BaseComponent::OnFrame();
   if (!SwitchKinematic()) return;
   UpdateFallingFast();
   currentAcceleration_ = 0.0f;
@@ -49,7 +48,6 @@ glm::vec3 LanderKite::Pull() const {
 }
 
 void LanderKite::OnPhysicsStep() {
-  BaseComponent::OnPhysicsStep();
   if (!Rigidbody || !IsCurrentLander()) return;
   CorrectPosition();
   const float dt = quor::Time::FixedDeltaTime();

@@ -16,7 +16,6 @@ void LanderLoopAudio::Fields(quor::FieldVisitor& f) {
 }
 
 void LanderLoopAudio::OnBegin() {
-  Component::OnBegin();
   lander_ = GetComponent<Lander>();
 }
 
@@ -26,7 +25,6 @@ bool LanderLoopAudio::Quiet() const {
 }
 
 void LanderLoopAudio::OnFrame() {
-  Component::OnFrame();
   if (!Loop) return;
   const bool quiet = Quiet();
   if (quiet && playing_) {

@@ -66,11 +66,9 @@ void LanderRagdoll::OnPhysicsStep() {
 
 void LanderRagdoll::OnContactBegin(const quor::Contact& contact) {
   // Neither crashes nor lands.
-  BaseComponent::OnContactBegin(contact);
 }
 
 void LanderRagdoll::OnContactStay(const quor::Contact& contact) {
-  BaseComponent::OnContactStay(contact);
   if (contact.PointCount() > 0) {
     const glm::vec3 n = glm::normalize(contact.Points()[0].Normal);
     const glm::vec3 turned{n.y, -n.x, n.z};

@@ -33,7 +33,6 @@ void LanderRotateRocket::OnBegin() {
 }
 
 void LanderRotateRocket::OnFrame() {
-  BaseComponent::OnFrame();
   if (!SwitchKinematic()) return;
   UpdateFallingFast();
   if (!IsDead && BelowTerrain(GetTransform().Position())) Die(glm::vec3(0.0f), nullptr);
@@ -41,7 +40,6 @@ void LanderRotateRocket::OnFrame() {
 }
 
 void LanderRotateRocket::OnPhysicsStep() {
-  BaseComponent::OnPhysicsStep();
   if (!Rigidbody || !IsCurrentLander()) return;
   SetEmissionEnabled(LeftParticles, false);
   SetEmissionEnabled(RightParticles, false);
@@ -77,7 +75,6 @@ void LanderRotateRocket::OnPhysicsStep() {
 }
 
 void LanderRotateRocket::OnContactBegin(const quor::Contact& contact) {
-  BaseComponent::OnContactBegin(contact);
   if (!Rigidbody || IsDead) return;
   quor::Object* other = contact.OtherObject();
   if (!other) return;
@@ -105,7 +102,6 @@ void LanderRotateRocket::OnContactBegin(const quor::Contact& contact) {
 void LanderRotateRocket::OnContactStay(const quor::Contact& contact) { BaseComponent::OnContactStay(contact); }
 
 void LanderRotateRocket::OnContactEnd(const quor::Contact& contact) {
-  BaseComponent::OnContactEnd(contact);
   if (!contact.OtherCollider || !contact.OtherCollider->GetObject().GetComponent<Platform>()) return;
   if (Game::HasInstance()) Game::Instance().OnPlatform = false;
   StopRoutine(waitForStabilization_);

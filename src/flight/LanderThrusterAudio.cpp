@@ -20,12 +20,10 @@ void LanderThrusterAudio::Fields(quor::FieldVisitor& f) {
 }
 
 void LanderThrusterAudio::OnWake() {
-  Component::OnWake();
   if (Loop && Loop->Output) Loop->Output->Mixer().GetAuthoredFloat(VolumeParameter, defaultVolume_);
 }
 
 void LanderThrusterAudio::OnBegin() {
-  Component::OnBegin();
   lander_ = GetComponent<Lander>();
 }
 
@@ -36,7 +34,6 @@ float LanderThrusterAudio::PitchFor(float thrusterTimeLeft) const {
 }
 
 void LanderThrusterAudio::OnFrame() {
-  Component::OnFrame();
   if (!Loop || !lander_) return;
   if (Loop->Output) {
     const bool both = lander_->LeftThrusterOn() && lander_->RightThrusterOn();

@@ -13,7 +13,6 @@ void LanderUnstable::Fields(quor::FieldVisitor& f) {
 }
 
 void LanderUnstable::OnFrame() {
-  BaseComponent::OnFrame();
   if (!SwitchKinematic()) return;
   UpdateFallingFast();
   if (!IsDead && BelowTerrain(GetTransform().Position())) Die(glm::vec3(0.0f), nullptr);
@@ -21,7 +20,6 @@ void LanderUnstable::OnFrame() {
 }
 
 void LanderUnstable::OnPhysicsStep() {
-  BaseComponent::OnPhysicsStep();
   if (!Rigidbody || !IsCurrentLander()) return;
   CorrectPosition();
   SetEmissionEnabled(LeftParticles, false);

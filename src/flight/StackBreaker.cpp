@@ -25,7 +25,6 @@ void StackBreaker::Fields(quor::FieldVisitor& f) {
 void StackBreaker::Stable() { stableTime_ = static_cast<float>(quor::Time::Elapsed()); }
 
 void StackBreaker::OnFrame() {
-  Component::OnFrame();
   const float now = static_cast<float>(quor::Time::Elapsed());
   const float tilt =
       glm::degrees(std::acos(std::clamp(glm::dot(GetTransform().Up(), glm::vec3(0, 1, 0)), -1.0f, 1.0f)));
@@ -46,7 +45,6 @@ void StackBreaker::OnFrame() {
 }
 
 void ForwardLander::OnBegin() {
-  Component::OnBegin();
   if (Lander* lander = GetComponent<Lander>()) {
     lander->CustomMovement = true;
     lander->Invincible = true;
@@ -54,6 +52,5 @@ void ForwardLander::OnBegin() {
 }
 
 void ForwardLander::OnPhysicsStep() {
-  Component::OnPhysicsStep();
   GetTransform().Translate({2.0f, 0.0f, 0.0f});
 }
