@@ -6,7 +6,7 @@
 #include "core/SaveGame.h"
 #include "flight/Lander.h"
 #include "flight/MainCamera.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/ComponentRegistry.h"

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/SceneManager.h"

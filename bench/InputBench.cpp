@@ -4,7 +4,7 @@
 
 #include "core/Game.h"
 #include "core/GameInput.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/input/InputFrameBuilder.h"
 #include "platform/input/InputInjection.h"

@@ -5,7 +5,7 @@
 #include "core/Game.h"
 #include "core/GameInput.h"
 #include "flight/Lander.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/app/Time.h"
 #include "platform/physics/CapsuleCollider.h"

@@ -7,7 +7,7 @@
 #include "core/Game.h"
 #include "core/SaveGame.h"
 #include "flight/Lander.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/input/InputInjection.h"
 #include "platform/scene/SceneManager.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/app/Time.h"
 #include "platform/physics/BoxCollider.h"

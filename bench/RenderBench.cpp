@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"

@@ -6,7 +6,7 @@
 
 #include "core/Game.h"
 #include "core/Jobs.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/app/Time.h"
 #include "platform/scene/Object.h"

@@ -7,7 +7,7 @@
 #include "core/Commands.h"
 #include "flight/Autopilots.h"
 #include "platform/app/Application.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/net/ConsoleServer.h"
 #include "platform/render/Texture2D.h"

@@ -4,7 +4,7 @@
 
 #include "platform/app/Errors.h"
 #include "platform/app/Log.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/app/RunState.h"
 #include "platform/app/TypeName.h"
 #include "platform/scene/Component.h"

@@ -8,7 +8,7 @@
 
 #include "core/SaveGame.h"
 #include "platform/app/DateTime.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/app/Time.h"
 #include "platform/scene/Templates.h"
 #include "platform/scene/Object.h"

@@ -1,6 +1,5 @@
 #include "platform/app/Application.h"
 
-#include "platform/app/Engine.h"
 #include "platform/app/RunState.h"
 
 namespace quor {
@@ -13,6 +12,8 @@ struct AppState {
   RuntimePlatform platform = RuntimePlatform::LinuxDesktop;
   bool paused = false;
   bool focused = true;
+  Event<bool> pauseChanged;
+  Event<bool> focusChanged;
 };
 
 AppState& A() { return RunState::Get<AppState>(); }
@@ -38,17 +39,19 @@ RuntimePlatform Application::Platform() { return A().platform; }
 void Application::SetPlatform(RuntimePlatform platform) { A().platform = platform; }
 bool Application::IsPaused() { return A().paused; }
 bool Application::IsFocused() { return A().focused; }
+Event<bool>& Application::PauseChanged() { return A().pauseChanged; }
+Event<bool>& Application::FocusChanged() { return A().focusChanged; }
 
 void Application::SetPaused(bool paused) {
   if (A().paused == paused) return;
   A().paused = paused;
-  if (Engine::Exists()) Engine::Current().NotifyPause(paused);
+  A().pauseChanged.Raise(paused);
 }
 
 void Application::SetFocused(bool focused) {
   if (A().focused == focused) return;
   A().focused = focused;
-  if (Engine::Exists()) Engine::Current().NotifyFocus(focused);
+  A().focusChanged.Raise(focused);
 }
 
 std::string Application::Version() { return QUOR_VERSION; }

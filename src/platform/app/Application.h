@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/app/Event.h"
+
 namespace quor {
 
 enum class RuntimePlatform { LinuxDesktop, Android, AndroidTV, IPhone, AppleTV };
@@ -24,6 +26,9 @@ class Application {
   static bool IsFocused();
   static void SetPaused(bool paused);
   static void SetFocused(bool focused);
+  // Raised on each change, for the scene graph to pass on to its components.
+  static Event<bool>& PauseChanged();
+  static Event<bool>& FocusChanged();
   static std::string Version();
 };
 

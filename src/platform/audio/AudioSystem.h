@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/audio/OpenAlDevice.h"
 
 namespace quor {

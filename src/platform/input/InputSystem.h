@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/InputFrameBuilder.h"
 #include "platform/input/InputPlayer.h"
 #include "platform/input/InputSnapshot.h"

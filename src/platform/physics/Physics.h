@@ -8,7 +8,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Layers.h"
 
 namespace quor {

@@ -5,7 +5,7 @@
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/FixedJoint.h"

@@ -6,7 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/app/Application.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/EnabledList.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderTexture.h"

@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 
 struct SDL_Window;
 

@@ -1,6 +1,6 @@
 #include "platform/scene/Component.h"
 
-#include "platform/app/Engine.h"
+#include "platform/scene/SceneGraph.h"
 #include "platform/app/Log.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -9,11 +9,11 @@
 namespace quor {
 
 bool RoutineHandle::IsRunning() const {
-  return id != 0 && Engine::Exists() && Engine::Current().Routines().IsRunning(id);
+  return id != 0 && SceneGraph::Exists() && SceneGraph::Current().Routines().IsRunning(id);
 }
 
 Component::~Component() {
-  if (woken_ && Engine::Exists()) Engine::Current().Unregister(*this);
+  if (woken_ && SceneGraph::Exists()) SceneGraph::Current().Unregister(*this);
 }
 
 Transform& Component::GetTransform() const { return object_->GetTransform(); }
@@ -30,10 +30,10 @@ void Component::SetEnabled(bool enabled) {
   if (!woken_ || !IsAlive() || !object_->ActiveInHierarchy()) return;
   if (enabled && !enableCalled_) {
     enableCalled_ = true;
-    Engine::Guard("OnEnable", *this, [this] { OnEnable(); });
+    SceneGraph::Guard("OnEnable", *this, [this] { OnEnable(); });
   } else if (!enabled && enableCalled_) {
     enableCalled_ = false;
-    Engine::Guard("OnDisable", *this, [this] { OnDisable(); });
+    SceneGraph::Guard("OnDisable", *this, [this] { OnDisable(); });
   }
 }
 
@@ -43,13 +43,13 @@ RoutineHandle Component::StartRoutine(Routine routine) {
                ": the object is inactive");
     return {};
   }
-  return {Engine::Current().Routines().Start(this, std::move(routine))};
+  return {SceneGraph::Current().Routines().Start(this, std::move(routine))};
 }
 
 void Component::StopRoutine(RoutineHandle handle) {
-  if (handle.id != 0) Engine::Current().Routines().Stop(handle.id);
+  if (handle.id != 0) SceneGraph::Current().Routines().Stop(handle.id);
 }
 
-void Component::StopAllRoutines() { Engine::Current().Routines().StopOwnedBy(this); }
+void Component::StopAllRoutines() { SceneGraph::Current().Routines().StopOwnedBy(this); }
 
 }  // namespace quor

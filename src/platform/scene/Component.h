@@ -93,7 +93,7 @@ class Component : public Living {
 
  private:
   friend class Object;
-  friend class Engine;
+  friend class SceneGraph;
   friend struct ObjectAccess;
 
   Object* object_ = nullptr;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "platform/app/Engine.h"
+#include "platform/scene/SceneGraph.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Templates.h"
 
@@ -167,7 +167,7 @@ Json FieldTraits<glm::quat>::Write(const void* f) {
 
 Object* TemplateByName(const std::string& name, const FieldReadContext& ctx) {
   std::string error;
-  Object* proto = Engine::Current().GetTemplates().Get(name, error);
+  Object* proto = SceneGraph::Current().GetTemplates().Get(name, error);
   if (!proto) ThrowFieldError(ctx, error);
   return proto;
 }
@@ -190,5 +190,13 @@ Component* RemapComponent(const Component* source, const FieldCopyContext& ctx) 
 
 Json WriteObjectPath(const Object* object) { return object ? Json(object->Path()) : Json(nullptr); }
 Object* ObjectOf(Component* component) { return component ? &component->GetObject() : nullptr; }
+
+Component* FindComponentOf(Object* target, bool (*match)(Component&)) {
+  if (!target) return nullptr;
+  for (auto& c : target->Components()) {
+    if (c->IsAlive() && match(*c)) return c.get();
+  }
+  return nullptr;
+}
 
 }  // namespace quor

@@ -277,9 +277,19 @@ Object* RemapObject(const Object* source, const FieldCopyContext& ctx);
 Component* RemapComponent(const Component* source, const FieldCopyContext& ctx);
 Json WriteObjectPath(const Object* object);
 Object* ObjectOf(Component* component);
+// The first live component of `target` that `match` accepts, or none.
+Component* FindComponentOf(Object* target, bool (*match)(Component&));
 
+// The object itself, or its first component of type T.
 template <class T>
-T* PickFromObject(Object* target);
+T* PickFromObject(Object* target) {
+  if constexpr (std::is_same_v<T, Object>) {
+    return target;
+  } else {
+    Component* c = FindComponentOf(target, [](Component& candidate) { return dynamic_cast<T*>(&candidate) != nullptr; });
+    return c ? dynamic_cast<T*>(c) : nullptr;
+  }
+}
 
 template <class T>
 struct FieldTraits<Ref<T>> {
@@ -375,18 +385,5 @@ struct FieldTraits<std::shared_ptr<T>> {
   }
   static const FieldOps& Ops() { static const FieldOps ops{&Read, &Write, &Copy}; return ops; }
 };
-
-}  // namespace quor
-
-#include "platform/scene/Object.h"
-
-namespace quor {
-
-template <class T>
-T* PickFromObject(Object* target) {
-  if (!target) return nullptr;
-  if constexpr (std::is_same_v<T, Object>) return target;
-  else return target->GetComponent<T>();
-}
 
 }  // namespace quor

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/app/Engine.h"
+#include "platform/scene/SceneGraph.h"
 #include "platform/app/Log.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
@@ -47,6 +47,14 @@ Object* Object::FindChild(std::string_view name) const {
     if (child->IsAlive() && child->name_ == name) return child.get();
   }
   return nullptr;
+}
+
+std::vector<Object*> Object::LoadedRoots() {
+  std::vector<Object*> roots;
+  for (Scene* scene : SceneManager::Get().LoadedScenes()) {
+    for (auto& root : scene->Roots()) roots.push_back(root.get());
+  }
+  return roots;
 }
 
 Object* Object::FindByName(std::string_view name) {
@@ -96,14 +104,14 @@ bool Object::ParentChainActive() const {
 
 void Object::WakeComponent(Component& c) {
   c.woken_ = true;
-  Engine::Current().Register(c);
-  Engine::Guard("OnWake", c, [&] {
+  SceneGraph::Current().Register(c);
+  SceneGraph::Guard("OnWake", c, [&] {
     c.BeforeWake();
     c.OnWake();
   });
   if (c.IsAlive() && c.enabled_ && !c.enableCalled_ && ActiveInHierarchy()) {
     c.enableCalled_ = true;
-    Engine::Guard("OnEnable", c, [&] { c.OnEnable(); });
+    SceneGraph::Guard("OnEnable", c, [&] { c.OnEnable(); });
   }
 }
 
@@ -121,14 +129,14 @@ void Object::RefreshActivation() {
         WakeComponent(c);
       } else if (c.enabled_ && !c.enableCalled_) {
         c.enableCalled_ = true;
-        Engine::Guard("OnEnable", c, [&] { c.OnEnable(); });
+        SceneGraph::Guard("OnEnable", c, [&] { c.OnEnable(); });
       }
     } else {
       if (c.enableCalled_) {
         c.enableCalled_ = false;
-        Engine::Guard("OnDisable", c, [&] { c.OnDisable(); });
+        SceneGraph::Guard("OnDisable", c, [&] { c.OnDisable(); });
       }
-      Engine::Current().Routines().StopOwnedBy(&c);
+      SceneGraph::Current().Routines().StopOwnedBy(&c);
     }
     if (activeInHierarchy_ != now) return;
   }
@@ -160,7 +168,7 @@ void Object::MarkTreeDead() {
     o.MarkDead();
     for (auto& c : o.components_) {
       c->MarkDead();
-      if (Engine::Exists()) Engine::Current().Routines().StopOwnedBy(c.get());
+      if (SceneGraph::Exists()) SceneGraph::Current().Routines().StopOwnedBy(c.get());
     }
   });
 }
@@ -185,14 +193,14 @@ std::unique_ptr<Object> Object::DetachFromParent() {
 void Object::Destroy(Object* object) {
   if (!object || !object->IsAlive()) return;
   object->MarkTreeDead();
-  Engine::Current().QueueDestroy(*object);
+  SceneGraph::Current().QueueDestroy(*object);
 }
 
 void Object::Destroy(Component* component) {
   if (!component || !component->IsAlive()) return;
   component->MarkDead();
-  Engine::Current().Routines().StopOwnedBy(component);
-  Engine::Current().QueueDestroy(*component);
+  SceneGraph::Current().Routines().StopOwnedBy(component);
+  SceneGraph::Current().QueueDestroy(*component);
 }
 
 namespace {

@@ -38,6 +38,8 @@ class Object : public Living {
   template <class T>
   static std::vector<T*> FindAll(bool includeInactive = false);
   static Object* FindByName(std::string_view name);
+  // The root objects of every loaded scene, in load order.
+  static std::vector<Object*> LoadedRoots();
 
   ~Object() override;
 
@@ -125,7 +127,7 @@ class Object : public Living {
   friend class Transform;
   friend class Scene;
   friend class SceneManager;
-  friend class Engine;
+  friend class SceneGraph;
   friend class Component;
   friend struct ObjectAccess;
 
@@ -189,18 +191,10 @@ T* Component::GetComponent() const {
   return object_ ? object_->GetComponent<T>() : nullptr;
 }
 
-}  // namespace quor
-
-#include "platform/scene/SceneManager.h"
-
-namespace quor {
-
 template <class T>
 T* Object::FindFirst(bool includeInactive) {
-  for (Scene* scene : SceneManager::Get().LoadedScenes()) {
-    for (auto& root : scene->Roots()) {
-      if (auto* t = root->GetComponentInChildren<T>(includeInactive)) return t;
-    }
+  for (Object* root : LoadedRoots()) {
+    if (auto* t = root->GetComponentInChildren<T>(includeInactive)) return t;
   }
   return nullptr;
 }
@@ -208,9 +202,7 @@ T* Object::FindFirst(bool includeInactive) {
 template <class T>
 std::vector<T*> Object::FindAll(bool includeInactive) {
   std::vector<T*> out;
-  for (Scene* scene : SceneManager::Get().LoadedScenes()) {
-    for (auto& root : scene->Roots()) root->CollectInChildren<T>(out, includeInactive);
-  }
+  for (Object* root : LoadedRoots()) root->CollectInChildren<T>(out, includeInactive);
   return out;
 }
 

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "platform/app/Engine.h"
+#include "platform/scene/SceneGraph.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Layers.h"
 #include "platform/scene/Object.h"
@@ -57,7 +57,7 @@ std::unique_ptr<Object> SceneBuilder::Build(const Json& entry, const std::string
   if (entry.contains("template")) {
     if (!entry["template"].is_string()) Fail(where, "'template' must be a template name");
     std::string error;
-    Object* proto = Engine::Current().GetTemplates().Get(entry["template"].get<std::string>(), error);
+    Object* proto = SceneGraph::Current().GetTemplates().Get(entry["template"].get<std::string>(), error);
     if (!proto) Fail(where, error);
     object = ObjectAccess::Clone(*proto);
     object->SetName(name);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/app/Engine.h"
+#include "platform/scene/SceneGraph.h"
 #include "platform/app/Log.h"
 #include "platform/app/Time.h"
 #include "platform/scene/Object.h"
@@ -14,7 +14,7 @@ namespace quor {
 SceneManager::SceneManager() = default;
 SceneManager::~SceneManager() = default;
 
-SceneManager& SceneManager::Get() { return Engine::Current().Scenes(); }
+SceneManager& SceneManager::Get() { return SceneGraph::Current().Scenes(); }
 
 Scene* SceneManager::Find(int handle) const {
   for (auto& s : scenes_) {
@@ -136,7 +136,7 @@ void SceneManager::Teardown(Scene& scene) {
   scene.loaded_ = false;
   while (!scene.roots_.empty()) {
     Object& root = *scene.roots_.back();
-    Engine::Current().DestroyNow(ObjectAccess::Detach(root));
+    SceneGraph::Current().DestroyNow(ObjectAccess::Detach(root));
   }
 }
 

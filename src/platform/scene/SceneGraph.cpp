@@ -1,16 +1,9 @@
-#include "platform/app/Engine.h"
+#include "platform/scene/SceneGraph.h"
 
 #include <algorithm>
-#include <chrono>
-#include <map>
-#include <thread>
 
-#include "platform/app/Application.h"
 #include "platform/app/Errors.h"
 #include "platform/app/Log.h"
-#include "platform/app/MainThread.h"
-#include "platform/app/RunState.h"
-#include "platform/app/Time.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Templates.h"
@@ -18,121 +11,44 @@
 namespace quor {
 namespace {
 
-Engine* current = nullptr;
-
-// A frame never runs more physics steps than this; the rest of its time is dropped.
-constexpr int MaxPhysicsStepsPerFrame = 64;
-
-struct ModuleRecord {
-  int order;
-  std::type_index type;
-  ModuleFactory factory;
-};
-
-std::vector<ModuleRecord>& ModuleRecords() {
-  static std::vector<ModuleRecord> records;
-  return records;
-}
+SceneGraph* current = nullptr;
 
 }  // namespace
 
-bool RegisterEngineModule(int order, std::type_index type, ModuleFactory factory) {
-  ModuleRecords().push_back({order, type, std::move(factory)});
-  return true;
-}
-
-Engine::Engine(EngineConfig config) : config_(std::move(config)) {
-  if (current) throw InvalidOperationError("An engine is running already");
+SceneGraph::SceneGraph() {
+  if (current) throw InvalidOperationError("A scene graph is live already");
   current = this;
-  run_ = std::make_unique<RunState>();
-  Log::SetMainThread();
-  MainThread::Clear();
   scenes_ = std::make_unique<SceneManager>();
   templates_ = std::make_unique<Templates>();
-  auto records = ModuleRecords();
-  std::stable_sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
-  for (auto& r : records) {
-    if (auto module = r.factory(config_)) modules_.push_back({r.type, std::move(module)});
-  }
 }
 
-Engine::~Engine() {
+SceneGraph::~SceneGraph() {
+  Clear();
+  scenes_.reset();
+  current = nullptr;
+}
+
+void SceneGraph::Clear() {
   routines_.Clear();
   scenes_->UnloadAllNow();
   ProcessDestroys();
   routines_.Clear();
   templates_.reset();
-  run_.reset();
-  // Facilities go in reverse order of creation: later ones may use earlier ones.
-  while (!modules_.empty()) modules_.pop_back();
-  scenes_.reset();
-  MainThread::Clear();
-  current = nullptr;
 }
 
-Engine& Engine::Current() {
+SceneGraph& SceneGraph::Current() {
   if (!current) throw InvalidOperationError("There is no engine running");
   return *current;
 }
 
-bool Engine::Exists() { return current != nullptr; }
+bool SceneGraph::Exists() { return current != nullptr; }
 
-void Engine::ReportHookError(const char* what, Component& c, const char* error) {
+void SceneGraph::ReportHookError(const char* what, Component& c, const char* error) {
   Log::Exception(std::string(what) + " of " + c.TypeName() + " on " + (c.object_ ? c.object_->Name() : "?") +
                  " failed: " + error);
 }
 
-void Engine::RunFrames(int count) {
-  for (int i = 0; i < count && !quit_; ++i) Frame();
-}
-
-void Engine::Frame() {
-  double delta = 1.0 / 60.0;
-  if (!config_.virtualClock) {
-    const double now = Time::RealtimeSinceStartup();
-    if (lastFrameClock_ >= 0.0) delta = now - lastFrameClock_;
-    lastFrameClock_ = now;
-  }
-  Time::BeginFrame(delta);
-
-  for (auto& m : modules_) m.module->BeginFrame();
-  MainThread::Drain();
-  scenes_->CompletePendingLoads();
-  RunBegins();
-
-  int steps = 0;
-  while (steps < MaxPhysicsStepsPerFrame && Time::TakePhysicsStep()) {
-    Time::BeginPhysicsStep();
-    RunHook(Hook::PhysicsStep);
-    for (auto& m : modules_) m.module->PhysicsStep(Time::FixedDeltaTime());
-    routines_.Tick(RoutineScheduler::Phase::PhysicsStep);
-    Time::EndPhysicsStep();
-    RunBegins();
-    ++steps;
-  }
-  if (steps == MaxPhysicsStepsPerFrame) Time::DropPhysicsBacklog();
-
-  RunHook(Hook::Frame);
-  routines_.Tick(RoutineScheduler::Phase::Frame);
-  RunBegins();
-  RunHook(Hook::LateFrame);
-  for (auto& m : modules_) m.module->LateFrame();
-  for (auto& m : modules_) m.module->Render();
-  routines_.Tick(RoutineScheduler::Phase::EndOfFrame);
-  ProcessDestroys();
-  scenes_->ProcessUnloads();
-  for (auto& m : modules_) m.module->EndFrame();
-  if (Application::QuitRequested()) quit_ = true;
-
-  if (!config_.virtualClock && Application::TargetFrameRate() > 0) {
-    // Sleep off what is left of this frame's share of a second.
-    const double target = 1.0 / Application::TargetFrameRate();
-    const double spent = Time::RealtimeSinceStartup() - lastFrameClock_;
-    if (spent < target) std::this_thread::sleep_for(std::chrono::duration<double>(target - spent));
-  }
-}
-
-void Engine::RunBegins() {
+void SceneGraph::RunBegins() {
   // A component woken by another's OnBegin begins in the same call; one that is disabled or
   // inactive waits in the list for a later call.
   for (int pass = 0; pass < 8 && !toBegin_.empty(); ++pass) {
@@ -157,7 +73,7 @@ void Engine::RunBegins() {
   }
 }
 
-void Engine::RunHook(Hook hook) {
+void SceneGraph::RunHook(Hook hook) {
   ++walking_;
   const size_t count = components_.size();
   for (size_t i = 0; i < count; ++i) {
@@ -173,7 +89,7 @@ void Engine::RunHook(Hook hook) {
   if (walking_ == 0) MergePending();
 }
 
-void Engine::ForEachComponent(const std::function<void(Component&)>& fn) {
+void SceneGraph::ForEachComponent(const std::function<void(Component&)>& fn) {
   ++walking_;
   const size_t count = components_.size();
   for (size_t i = 0; i < count; ++i) {
@@ -184,11 +100,11 @@ void Engine::ForEachComponent(const std::function<void(Component&)>& fn) {
   if (walking_ == 0) MergePending();
 }
 
-void Engine::NotifyPause(bool paused) {
+void SceneGraph::NotifyPause(bool paused) {
   ForEachComponent([paused](Component& c) { Guard("OnApplicationPause", c, [&] { c.OnApplicationPause(paused); }); });
 }
 
-void Engine::NotifyFocus(bool focused) {
+void SceneGraph::NotifyFocus(bool focused) {
   ForEachComponent([focused](Component& c) { Guard("OnApplicationFocus", c, [&] { c.OnApplicationFocus(focused); }); });
 }
 
@@ -204,7 +120,7 @@ void InsertInOrder(std::vector<Component*>& list, Component* c, int order) {
 
 }  // namespace
 
-void Engine::Register(Component& c) {
+void SceneGraph::Register(Component& c) {
   c.wakeSequence_ = nextWake_++;
   c.registered_ = true;
   if (walking_ > 0) pending_.push_back(&c);
@@ -212,7 +128,7 @@ void Engine::Register(Component& c) {
   toBegin_.push_back(&c);
 }
 
-void Engine::Unregister(Component& c) {
+void SceneGraph::Unregister(Component& c) {
   if (!c.registered_) return;
   c.registered_ = false;
   auto clear = [&c](std::vector<Component*>& list) {
@@ -229,7 +145,7 @@ void Engine::Unregister(Component& c) {
   else compact_ = true;
 }
 
-void Engine::MergePending() {
+void SceneGraph::MergePending() {
   if (compact_) {
     std::erase(components_, nullptr);
     compact_ = false;
@@ -240,8 +156,8 @@ void Engine::MergePending() {
   pending_.clear();
 }
 
-void Engine::QueueDestroy(Object& o) { destroyObjects_.push_back(&o); }
-void Engine::QueueDestroy(Component& c) { destroyComponents_.push_back(&c); }
+void SceneGraph::QueueDestroy(Object& o) { destroyObjects_.push_back(&o); }
+void SceneGraph::QueueDestroy(Component& c) { destroyComponents_.push_back(&c); }
 
 namespace {
 
@@ -252,7 +168,7 @@ void CollectTree(Object& o, std::vector<Object*>& out) {
 
 }  // namespace
 
-void Engine::TeardownComponent(Component& c) {
+void SceneGraph::TeardownComponent(Component& c) {
   if (c.enableCalled_) {
     c.enableCalled_ = false;
     Guard("OnDisable", c, [&] { c.OnDisable(); });
@@ -265,7 +181,7 @@ void Engine::TeardownComponent(Component& c) {
   Unregister(c);
 }
 
-void Engine::DestroyNow(std::unique_ptr<Object> object) {
+void SceneGraph::DestroyNow(std::unique_ptr<Object> object) {
   if (!object) return;
   ObjectAccess::MarkTreeDead(*object);
   std::vector<Object*> tree;
@@ -299,7 +215,7 @@ void Engine::DestroyNow(std::unique_ptr<Object> object) {
   object.reset();
 }
 
-void Engine::ProcessDestroys() {
+void SceneGraph::ProcessDestroys() {
   for (int pass = 0; pass < 16 && (!destroyObjects_.empty() || !destroyComponents_.empty()); ++pass) {
     std::vector<Component*> components;
     components.swap(destroyComponents_);

@@ -1,22 +1,17 @@
 #pragma once
 
-#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
 #include <vector>
 
-#include "platform/routine/RoutineScheduler.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneGraph.h"
 
 namespace quor {
 
-class Component;
-class Object;
 class RunState;
-class SceneManager;
-class Templates;
 
 struct EngineConfig {
   // No window, no sound device: the null backends.
@@ -56,7 +51,8 @@ bool RegisterEngineModule(int order, std::type_index type, ModuleFactory factory
   static const bool QUOR_CONCAT(quorModule_, __LINE__) =                                              \
       ::quor::RegisterEngineModule(order, std::type_index(typeid(Type)), factory)
 
-// The frame loop and the owner of the scene graph. One exists at a time.
+// The frame loop: it owns the run's state, the scene graph and the facilities, and steps
+// them in the order of a frame. One exists at a time.
 class Engine {
  public:
   explicit Engine(EngineConfig config = {});
@@ -76,9 +72,10 @@ class Engine {
   void RequestQuit() { quit_ = true; }
 
   const EngineConfig& Config() const { return config_; }
-  SceneManager& Scenes() { return *scenes_; }
-  Templates& GetTemplates() { return *templates_; }
-  RoutineScheduler& Routines() { return routines_; }
+  SceneGraph& Graph() { return *graph_; }
+  SceneManager& Scenes() { return graph_->Scenes(); }
+  Templates& GetTemplates() { return graph_->GetTemplates(); }
+  RoutineScheduler& Routines() { return graph_->Routines(); }
 
   template <class M>
   M* Module() const {
@@ -88,63 +85,26 @@ class Engine {
     return nullptr;
   }
 
-  // Calls fn on every component taking part, in run order. Used for application
-  // pause and focus, and by facilities that dispatch their own hooks.
-  void ForEachComponent(const std::function<void(Component&)>& fn);
+  // Calls fn on every component taking part, in run order (facilities that dispatch their
+  // own hooks).
+  void ForEachComponent(const std::function<void(Component&)>& fn) { graph_->ForEachComponent(fn); }
   // Runs a hook, logging an error it raises instead of letting it end the frame.
   template <class F>
   static void Guard(const char* what, Component& c, F&& fn) {
-    try {
-      fn();
-    } catch (const std::exception& e) {
-      ReportHookError(what, c, e.what());
-    } catch (...) {
-      ReportHookError(what, c, "unknown error");
-    }
+    SceneGraph::Guard(what, c, std::forward<F>(fn));
   }
-  static void ReportHookError(const char* what, Component& c, const char* error);
-
-  void NotifyPause(bool paused);
-  void NotifyFocus(bool focused);
-
-  // Scene graph bookkeeping.
-  void Register(Component& c);
-  void Unregister(Component& c);
-  void QueueDestroy(Object& o);
-  void QueueDestroy(Component& c);
-  void ProcessDestroys();
-  void DestroyNow(std::unique_ptr<Object> object);
 
  private:
   struct ModuleEntry {
     std::type_index type;
     std::unique_ptr<EngineModule> module;
   };
-  enum class Hook { PhysicsStep, Frame, LateFrame };
-
-  void RunBegins();
-  void RunHook(Hook hook);
-  void MergePending();
-  void TeardownComponent(Component& c);
 
   EngineConfig config_;
   // What lasts this run; it goes after the scenes that use it and before the facilities.
   std::unique_ptr<RunState> run_;
-  std::unique_ptr<SceneManager> scenes_;
-  std::unique_ptr<Templates> templates_;
-  RoutineScheduler routines_;
+  std::unique_ptr<SceneGraph> graph_;
   std::vector<ModuleEntry> modules_;
-
-  std::vector<Component*> components_;  // woken, in run order
-  std::vector<Component*> pending_;     // woken while components_ is walked
-  std::vector<Component*> toBegin_;
-  std::vector<Component*>* beginning_ = nullptr;  // the list RunBegins is walking
-  int walking_ = 0;
-  bool compact_ = false;
-  uint64_t nextWake_ = 1;
-
-  std::vector<Object*> destroyObjects_;
-  std::vector<Component*> destroyComponents_;
   double lastFrameClock_ = -1.0;
   bool quit_ = false;
 };
