@@ -65,12 +65,10 @@ void AutoLander::Fields(quor::FieldVisitor& f) {
 }
 
 void AutoLander::OnBegin() {
-  BaseComponent::OnBegin();
   targetOffset = AutopilotWorld::PlatformTopOffset();
 }
 
 void AutoLander::OnPhysicsStep() {
-  BaseComponent::OnPhysicsStep();
   // A skipped step keeps the last input.
   if (frameCount > 0) {
     --frameCount;

@@ -194,7 +194,6 @@ const quor::Collider* AutoLander2::FindCoin(const Lander& lander, const glm::vec
 // ---- Frame: when to search -----------------------------------------------------------------------
 
 void AutoLander2::OnFrame() {
-  BaseComponent::OnFrame();
   Lander* lander = AutopilotWorld::LiveLander();
   if (!lander || !Game::Instance().Ready) return;
   if (!init) Init();
@@ -228,7 +227,6 @@ const AutoLander2::Thrust* AutoLander2::SegmentAt(const FlightPlan& plan, int st
 }
 
 void AutoLander2::OnPhysicsStep() {
-  BaseComponent::OnPhysicsStep();
   if (!Game::HasInstance()) return;
   Game& game = Game::Instance();
   Lander* lander = game.CurrentLander.Get();

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 
 class Lander;
 

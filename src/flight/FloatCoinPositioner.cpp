@@ -39,7 +39,6 @@ void FloatCoinPositioner::Fields(quor::FieldVisitor& f) {
 }
 
 void FloatCoinPositioner::OnWake() {
-  BaseComponent::OnWake();
   Init();
   for (quor::Component* generator : {static_cast<quor::Component*>(FloatGenerator.Get()),
                                      static_cast<quor::Component*>(CoinGenerator.Get())}) {
@@ -54,7 +53,6 @@ void FloatCoinPositioner::OnTeardown() {
     if (generator) generator->SetEnabled(true);
   }
   disabled.clear();
-  BaseComponent::OnTeardown();
 }
 
 void FloatCoinPositioner::Init() {
@@ -69,7 +67,6 @@ void FloatCoinPositioner::Init() {
 }
 
 void FloatCoinPositioner::OnFrame() {
-  BaseComponent::OnFrame();
   const auto* pilot = GetComponent<AutoLander2>();
   if (!pilot || !pilot->CurrentFlightPlan.Result || !Lander) return;
   std::vector<glm::vec3> coinPositions, floatPositions;

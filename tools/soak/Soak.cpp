@@ -24,7 +24,7 @@
 #include "flight/Trajectory.h"
 #include "platform/app/Time.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Object.h"
