@@ -19,11 +19,6 @@ namespace quor::testing::flighteffects {
 // The real game, booted headless from its first scene.
 class FlightEffectsTest : public EngineTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    SaveGame::Forget();
-  }
-
   bool Boot() { return BootFromSplash(engine()) > 0; }
 
   Game& game() { return Game::Instance(); }
