@@ -13,7 +13,6 @@ QUOR_COMPONENT(DisableTextWrapOnLanguage);
 void DisableTextWrapOnLanguage::Fields(quor::FieldVisitor& f) { f("Languages", Languages); }
 
 void DisableTextWrapOnLanguage::OnBegin() {
-  Component::OnBegin();
   auto* localization = quor::Localization::Instance();
   if (!localization) return;
   if (std::find(Languages.begin(), Languages.end(), localization->CurrentLanguage()) == Languages.end()) return;

@@ -10,7 +10,6 @@
 QUOR_COMPONENT(FlipIfRTL);
 
 void FlipIfRTL::OnBegin() {
-  Component::OnBegin();
   if (!LocalizationHelper::RTL()) return;
   const quor::RectLayout* rect = nullptr;
   for (quor::Component* c : GetObject().GetComponents<quor::Component>()) {

@@ -1,6 +1,6 @@
 #include "interface/LocalizationHelper.h"
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture2D.h"

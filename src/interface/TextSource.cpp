@@ -30,7 +30,6 @@ void TextSource::Fields(quor::FieldVisitor& f) {
 }
 
 void TextSource::OnWake() {
-  Component::OnWake();
   if (!LocalizedKey.empty()) LoadTemplate();
   quor::TextMesh* text = Target();
   if (text) LocalizationHelper::LocalizeFont(*text);
@@ -45,7 +44,6 @@ void TextSource::OnWake() {
 }
 
 void TextSource::OnLateFrame() {
-  Component::OnLateFrame();
   Apply();
 }
 

@@ -27,7 +27,6 @@ thread_local bool forwarding = false;
 }  // namespace
 
 void FirebaseInit::OnEnable() {
-  SingletonComponent::OnEnable();
   if (logSink_) return;
   quor::Ref<FirebaseInit> self(this);
   logSink_ = quor::Log::AddSink([self](quor::LogLevel level, std::string_view text, bool mainThread) {
@@ -40,7 +39,6 @@ void FirebaseInit::OnEnable() {
 void FirebaseInit::OnDisable() {
   if (logSink_) quor::Log::RemoveSink(logSink_);
   logSink_ = 0;
-  SingletonComponent::OnDisable();
 }
 
 void FirebaseInit::Forward(quor::LogLevel level, std::string_view text) {

@@ -26,7 +26,6 @@ std::shared_ptr<std::atomic<bool>> PrivacyManager::RequestingUMPConsent() {
 }
 
 void PrivacyManager::OnBegin() {
-  SingletonComponent::OnBegin();
   StartRoutine(RequestUMPConsent(false));
 }
 

@@ -7,7 +7,7 @@
 
 #include "core/Game.h"
 #include "core/Jobs.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/SceneManager.h"
 
 namespace quor::testing {

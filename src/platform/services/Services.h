@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace quor {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/text/Culture.h"
 
 namespace quor {

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace quor {
 
