@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "platform/engine/Engine.h"
 #include "platform/app/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/Content.h"

@@ -4,8 +4,8 @@
 
 #include "core/Game.h"
 #include "core/GameInput.h"
-#include "platform/engine/Engine.h"
 #include "platform/app/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/InputFrameBuilder.h"
 #include "platform/input/InputInjection.h"
 #include "platform/scene/Object.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/engine/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/app/Time.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"

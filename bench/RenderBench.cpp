@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/Engine.h"
 #include "platform/app/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"

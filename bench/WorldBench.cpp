@@ -6,9 +6,9 @@
 
 #include "core/Game.h"
 #include "core/Jobs.h"
-#include "platform/engine/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/app/Time.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/Content.h"

@@ -25,7 +25,7 @@ struct Loaded {
   std::unique_ptr<SaveGame> save;
 };
 
-std::unique_ptr<SaveGame>& Slot() { return quor::RunState::Get<Loaded>().save; }
+std::unique_ptr<SaveGame>& TheSave() { return quor::RunState::Get<Loaded>().save; }
 
 bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
 
@@ -40,12 +40,12 @@ std::string Achievement(const std::string& name) { return "Achievement[" + name 
 }  // namespace
 
 SaveGame& SaveGame::Instance() {
-  auto& slot = Slot();
+  auto& slot = TheSave();
   if (!slot) slot.reset(new SaveGame());
   return *slot;
 }
 
-void SaveGame::Forget() { Slot().reset(); }
+void SaveGame::Forget() { TheSave().reset(); }
 
 SaveDocument& SaveGame::Document() {
   if (loaded_) return json_;

@@ -4,9 +4,9 @@
 
 #include "platform/app/Errors.h"
 #include "platform/app/Log.h"
-#include "platform/engine/Engine.h"
 #include "platform/app/RunState.h"
 #include "platform/app/TypeName.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Ref.h"

@@ -5,6 +5,7 @@
 #include "platform/app/Time.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/Object.h"
 
 QUOR_COMPONENT(LanderDiscrete);
 

@@ -64,7 +64,7 @@ void LanderRagdoll::OnPhysicsStep() {
   }
 }
 
-void LanderRagdoll::OnContactBegin(const quor::Contact& contact) {
+void LanderRagdoll::OnContactBegin(const quor::Contact& /*contact*/) {
   // Neither crashes nor lands.
 }
 

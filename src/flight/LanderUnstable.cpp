@@ -4,6 +4,7 @@
 
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/Object.h"
 
 QUOR_COMPONENT(LanderUnstable);
 

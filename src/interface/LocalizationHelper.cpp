@@ -1,9 +1,10 @@
 #include "interface/LocalizationHelper.h"
 
-#include "platform/engine/Engine.h"
 #include "platform/app/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Material.h"
 #include "platform/render/Texture2D.h"
+#include "platform/scene/Object.h"
 #include "platform/storage/Resources.h"
 #include "platform/text/Localization.h"
 #include "platform/text/TextMesh.h"

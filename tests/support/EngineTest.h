@@ -8,11 +8,11 @@
 
 #include "core/SaveGame.h"
 #include "platform/app/DateTime.h"
-#include "platform/engine/Engine.h"
 #include "platform/app/Time.h"
-#include "platform/scene/Templates.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/Templates.h"
 #include "platform/storage/Content.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Preferences.h"

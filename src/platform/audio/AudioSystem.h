@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/engine/Engine.h"
 #include "platform/audio/OpenAlDevice.h"
+#include "platform/engine/Engine.h"
 
 namespace quor {
 

@@ -5,8 +5,8 @@
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
-#include "platform/engine/Engine.h"
 #include "platform/app/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/FixedJoint.h"
 #include "platform/render/Mesh.h"

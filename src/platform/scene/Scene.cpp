@@ -1,6 +1,7 @@
 #include "platform/scene/Scene.h"
 
 #include "platform/scene/Object.h"
+#include "platform/scene/SceneManager.h"
 
 namespace quor {
 

@@ -6,6 +6,7 @@
 
 #include "platform/app/Log.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/SceneManager.h"
 
 namespace quor {
 namespace {
