@@ -6,7 +6,7 @@
 #include "core/SaveGame.h"
 #include "flight/AutoLander2.h"
 #include "flight/Lander.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/Files.h"

@@ -8,7 +8,7 @@
 #include "core/SaveGame.h"
 #include "flight/BoneExploder.h"
 #include "flight/Lander.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/app/Time.h"
 #include "platform/physics/BoxCollider.h"

@@ -6,7 +6,7 @@
 #include "interface/Gui.h"
 #include "interface/GuiView.h"
 #include "platform/anim/Sequence.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/SceneManager.h"

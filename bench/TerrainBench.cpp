@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Object.h"

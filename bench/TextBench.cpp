@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "interface/TextSource.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Object.h"

@@ -12,7 +12,7 @@
 #include "interface/GuiViews.h"
 #include "interface/ScriptLocalization.h"
 #include "interface/TextSource.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/app/Time.h"
 #include "platform/audio/AudioMixer.h"

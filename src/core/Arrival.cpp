@@ -14,7 +14,7 @@
 #include "interface/GuiTrack.h"
 #include "interface/GuiView.h"
 #include "interface/GuiViews.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
@@ -67,7 +67,6 @@ void Arrival::Fields(quor::FieldVisitor& f) {
 }
 
 void Arrival::OnBegin() {
-  SingletonComponent::OnBegin();
   if (Content) Content->SetActive(false);
   if (AlternateContent) AlternateContent->SetActive(false);
 }
@@ -82,7 +81,6 @@ GuiView* Arrival::HUD() const { return Gui::Views() ? Gui::Views()->ArrivalHUD.G
 GuiView* Arrival::Message() const { return Gui::Views() ? Gui::Views()->ArrivalMessage.Get() : nullptr; }
 
 void Arrival::OnFrame() {
-  SingletonComponent::OnFrame();
   if (!Game::HasInstance() || !Game::Instance().Ready) return;
   SaveGame& save = SaveGame::Instance();
   const int32_t arrival = save.ArrivalPlatform();

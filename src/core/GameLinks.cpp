@@ -10,8 +10,6 @@ Slot<void(std::string_view)> GameLinks::PlayComboSequence;
 Slot<void(int)> GameLinks::CountCredits;
 Slot<void(std::string_view, bool)> GameLinks::ShowViewAnimated;
 Slot<bool(std::string_view)> GameLinks::ViewPlaying;
-Slot<void(Platform*)> GameLinks::ArrivalOnLand;
-Slot<void()> GameLinks::ArrivalFrame;
 Slot<void()> GameLinks::TicketTutorial;
 Slot<void()> GameLinks::StartTutorial;
 Slot<void()> GameLinks::ResetSelfieSpots;

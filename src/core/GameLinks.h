@@ -33,9 +33,6 @@ class GameLinks {
   static Slot<void(std::string_view view, bool show)> ShowViewAnimated;
   static Slot<bool(std::string_view view)> ViewPlaying;
 
-  // Arrival.OnLand, and the frame step of a paid ship (Game.OnFrame's arrival step).
-  static Slot<void(Platform* platform)> ArrivalOnLand;
-  static Slot<void()> ArrivalFrame;
   // The ticket hint at a landing (Game.DoTicketTutorial).
   static Slot<void()> TicketTutorial;
   // The start tutorial of the device kind, on platform 1 of the first loop.

@@ -22,7 +22,6 @@ void CharacterCamera::Fields(quor::FieldVisitor& f) {
 }
 
 void CharacterCamera::OnBegin() {
-  Component::OnBegin();
   if (Arrow) arrowScale_ = Arrow->GetTransform().LocalScale();
 }
 
@@ -56,7 +55,6 @@ void CharacterCamera::Place(const glm::vec3& p, const quor::Bounds& rect) {
 }
 
 void CharacterCamera::OnFrame() {
-  Component::OnFrame();
   if (!Game::HasInstance() || !Game::Instance().CurrentLander || !Game::Instance().MainCamera) return;
   const MainCamera& rig = *Game::Instance().MainCamera;
   if (!rig.Camera) return;
@@ -71,13 +69,11 @@ void CharacterCamera::OnFrame() {
 }
 
 void SkyCamera::OnBegin() {
-  Component::OnBegin();
   camera_ = GetComponent<quor::Camera>();
   if (camera_) defaultFov_ = camera_->FieldOfView;
 }
 
 void SkyCamera::OnLateFrame() {
-  Component::OnLateFrame();
   if (!camera_ || !Game::HasInstance()) return;
   const Game& game = Game::Instance();
   quor::Camera* main = game.MainCamera ? game.MainCamera->Camera.Get() : nullptr;

@@ -25,7 +25,6 @@ void HeadTurner::Fields(quor::FieldVisitor& f) {
 }
 
 void HeadTurner::OnWake() {
-  Component::OnWake();
   if (Head) startRotation_ = Head->GetTransform().LocalRotation();
 }
 
@@ -42,7 +41,6 @@ glm::quat HeadTurner::LookRotation(const glm::vec3& d) const {
 }
 
 void HeadTurner::OnLateFrame() {
-  Component::OnLateFrame();
   if (!Head || !WorldGenerator::HasInstance() || !WorldGenerator::Instance().PlatformGenerator) return;
   const quor::Object* platform =
       WorldGenerator::Instance().PlatformGenerator->GetInstance(SaveGame::Instance().LanderPlatform() + 1);
@@ -59,13 +57,11 @@ void LaunchExploder::Fields(quor::FieldVisitor& f) {
 }
 
 void LaunchExploder::OnBegin() {
-  Component::OnBegin();
   if (Game::HasInstance()) subscription_ = Game::Instance().LaunchEvent.Subscribe([this] { Launched(); });
 }
 
 void LaunchExploder::OnTeardown() {
   if (Game::HasInstance()) Game::Instance().LaunchEvent.Unsubscribe(subscription_);
-  Component::OnTeardown();
 }
 
 void LaunchExploder::AstronautGettingOut() {

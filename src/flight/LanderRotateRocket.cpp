@@ -99,7 +99,8 @@ void LanderRotateRocket::OnContactBegin(const quor::Contact& contact) {
   waitForStabilization_ = StartRoutine(WaitForStabilization(platform));
 }
 
-void LanderRotateRocket::OnContactStay(const quor::Contact& contact) { BaseComponent::OnContactStay(contact); }
+// Lands after its stabilisation wait, never on a resting contact as the plain lander does.
+void LanderRotateRocket::OnContactStay(const quor::Contact&) {}
 
 void LanderRotateRocket::OnContactEnd(const quor::Contact& contact) {
   if (!contact.OtherCollider || !contact.OtherCollider->GetObject().GetComponent<Platform>()) return;

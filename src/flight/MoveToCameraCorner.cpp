@@ -19,7 +19,6 @@ void MoveToCameraCorner::Fields(quor::FieldVisitor& f) {
 }
 
 void MoveToCameraCorner::OnFrame() {
-  Component::OnFrame();
   if (!Camera || !Camera->Enabled()) return;
   GetTransform().SetPosition(Camera->ViewportToWorldPoint({1.0f, 0.0f, Depth}) + Offset);
 }
@@ -32,7 +31,6 @@ void FollowMainCamera::Fields(quor::FieldVisitor& f) {
 }
 
 void FollowMainCamera::OnFrame() {
-  Component::OnFrame();
   if (!Game::HasInstance() || !Game::Instance().MainCamera) return;
   const glm::vec3 rig = Game::Instance().MainCamera->GetTransform().Position();
   glm::vec3 p = GetTransform().Position();
@@ -48,12 +46,10 @@ void CameraPan::Fields(quor::FieldVisitor& f) {
 }
 
 void CameraPan::OnBegin() {
-  Component::OnBegin();
   if (Game::HasInstance() && Game::Instance().MainCamera) Game::Instance().MainCamera->CustomMovement = true;
 }
 
 void CameraPan::OnPhysicsStep() {
-  Component::OnPhysicsStep();
   if (!Game::HasInstance() || !Game::Instance().MainCamera) return;
   Game::Instance().MainCamera->GetTransform().Translate(Speed * quor::Time::FixedDeltaTime());
 }

@@ -18,12 +18,10 @@ void BoundingBox::Fields(quor::FieldVisitor& f) {
 }
 
 void BoundingBox::OnBegin() {
-  BaseComponent::OnBegin();
   Apply();
 }
 
 void BoundingBox::OnFrame() {
-  BaseComponent::OnFrame();
   if (quor::Screen::Width() != width_ || quor::Screen::Height() != height_) Apply();
 }
 

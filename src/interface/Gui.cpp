@@ -77,7 +77,6 @@ GuiViews* Gui::Views() {
 }
 
 void Gui::OnWake() {
-  BaseComponent::OnWake();
   if (Gui* stored = Stored().Get(); stored && stored != this) {
     quor::Log::Error("There are two instances of Gui!");
     quor::Object::Destroy(&GetObject());
@@ -91,13 +90,11 @@ void Gui::OnBegin() {
   enabled_ = true;
   onlyTouchViews_.clear();
   guiLayer_ = quor::Layers::NameToLayer("Gui");
-  BaseComponent::OnBegin();
   HideAll();
   inputPlayer_ = quor::InputPlayer::System();
 }
 
 void Gui::OnTeardown() {
-  BaseComponent::OnTeardown();
   if (Stored().Identity() == this) Stored().Reset();
 }
 
@@ -163,7 +160,6 @@ void Gui::HideAll() {
 // Frame
 
 void Gui::OnFrame() {
-  BaseComponent::OnFrame();
   const quor::InputSnapshot& input = quor::Input::Current();
   if (TV()) UpdateTV(input);
   else UpdateTouch(input);

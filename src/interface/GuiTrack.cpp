@@ -28,7 +28,6 @@ void GuiTrack::Fields(quor::FieldVisitor& f) {
 }
 
 void GuiTrack::OnFrame() {
-  BaseComponent::OnFrame();
   if (Point == glm::vec3(0.0f) && !TrackTransform) return;
   GetTransform().SetPosition(Target());
 }

@@ -38,7 +38,6 @@ void GuiView::Fields(quor::FieldVisitor& f) {
 }
 
 void GuiView::OnWake() {
-  BaseComponent::OnWake();
   Collider.Reset(GetComponent<quor::Collider>());
   Collider2D.Reset(GetComponent<quor::Collider2D>());
   FindParent();
@@ -47,7 +46,6 @@ void GuiView::OnWake() {
 }
 
 void GuiView::OnParentChanged() {
-  BaseComponent::OnParentChanged();
   if (!Parent) FindParent();
 }
 
@@ -100,7 +98,6 @@ bool GuiView::BuildTestRootIfAlone() {
 }
 
 void GuiView::OnFrame() {
-  BaseComponent::OnFrame();
   quor::Sequence* current = lastSequence_.Get();
   if (!current || !onSequenceEnd_) return;
   if (!current->IsPlaying() && current->CurrentFrame() == current->GetLength()) {

@@ -5,6 +5,7 @@
 #include "platform/app/Time.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/Object.h"
 
 QUOR_COMPONENT(SequencePlayer);
 
@@ -16,7 +17,6 @@ void SequencePlayer::Fields(quor::FieldVisitor& f) {
 }
 
 void SequencePlayer::OnBegin() {
-  BaseComponent::OnBegin();
   if (!Sequence) Sequence.Reset(GetComponent<quor::Sequence>());
   DrawNextTime();
 }
@@ -26,7 +26,6 @@ void SequencePlayer::DrawNextTime() {
 }
 
 void SequencePlayer::OnFrame() {
-  BaseComponent::OnFrame();
   if (static_cast<float>(quor::Time::Elapsed()) <= nextTime_) return;
   DrawNextTime();
   if (quor::Sequence* sequence = Sequence.Get()) sequence->Play();

@@ -44,7 +44,6 @@ void GooglePlayManager::Create() {
 }
 
 void GooglePlayManager::OnWake() {
-  SingletonComponent::OnWake();
   pg::Configure({.savedGames = true});
   pg::SetDebugLog(true);
   pg::Activate();

@@ -18,12 +18,10 @@ void AmbientOnPlatform::Fields(quor::FieldVisitor& f) {
 }
 
 void AmbientOnPlatform::OnBegin() {
-  Component::OnBegin();
   if (!Source) Source = GetComponent<quor::AudioSource>();
 }
 
 void AmbientOnPlatform::OnFrame() {
-  Component::OnFrame();
   if (!Source || !Game::HasInstance() || fading_) return;
   const Game& game = Game::Instance();
   const bool playing = Source->IsPlaying();

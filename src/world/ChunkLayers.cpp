@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "core/Jobs.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/physics/CollisionMesh.h"
 #include "platform/physics/MeshCollider.h"

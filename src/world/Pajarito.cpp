@@ -18,12 +18,10 @@ void Pajarito::Fields(quor::FieldVisitor& f) {
 }
 
 void Pajarito::OnWake() {
-  Component::OnWake();
   body_ = GetComponent<quor::RigidBody>();
 }
 
 void Pajarito::OnBegin() {
-  Component::OnBegin();
   if (!body_) return;
   body_->SetIsKinematic(true);
   StartRoutine(Fly());
@@ -61,13 +59,11 @@ float Bunny::DrawNextJump() const {
 }
 
 void Bunny::OnBegin() {
-  Component::OnBegin();
   nextJumpTime_ = DrawNextJump();
   body_ = GetComponent<quor::RigidBody>();
 }
 
 void Bunny::OnFrame() {
-  Component::OnFrame();
   if (!body_) return;
   const bool asleep = body_->IsSleeping();
   if (asleep && !wasAsleep_) nextJumpTime_ = DrawNextJump();

@@ -8,7 +8,6 @@
 QUOR_COMPONENT(ResetRigidbodies);
 
 void ResetRigidbodies::OnEnable() {
-  Component::OnEnable();
   for (quor::Transform* t = GetTransform().Parent(); t; t = t->Parent()) {
     if (t->GetObject().GetComponent<WorldGenerator>()) IsBase = false;
   }
@@ -34,5 +33,4 @@ void ResetRigidbodies::OnDisable() {
     b.body->SetVelocity(glm::vec3(0.0f));
     b.body->SetAngularVelocity(glm::vec3(0.0f));
   }
-  Component::OnDisable();
 }

@@ -33,7 +33,6 @@ class TicketsTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    GameLinks::Clear();
     Services::Get().Analytics().ClearEvents();
     Overlay("resources/Characters.json", R"({"DefaultCharacter": "Max", "DoubleCoinCharacter": "Golden",
       "InstantArrivalCharacter": "Orbeck", "SerializeList": [
@@ -83,10 +82,6 @@ class TicketsTest : public EngineTest {
     game->OnPlatform = true;
     game->Ready = true;
     Frames(1);
-  }
-  void TearDown() override {
-    GameLinks::Clear();
-    EngineTest::TearDown();
   }
 
   int Sent(const std::string& name) const {

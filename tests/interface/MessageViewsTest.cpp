@@ -162,8 +162,8 @@ TEST_F(MessageViewsTest, YesOpensTheStoreAndThanksOnceOnReturnOrHalfASecondLater
     look();
     EXPECT_EQ(thanks, 0);
     if (returns) {
-      engine().NotifyPause(true);
-      engine().NotifyPause(false);
+      engine().Graph().NotifyPause(true);
+      engine().Graph().NotifyPause(false);
       look();
       EXPECT_EQ(thanks, 1) << "at once on return";
     }
@@ -194,13 +194,13 @@ TEST_F(MessageViewsTest, TwoQuickReturnsRestartTheCountdownAndTimeComesBackAtThe
   Start();
   const float step = GameTime::OriginalFixedDelta();
   GameTime::Slow(0.09f, GameTime::SlowMoPriority::Selfie);
-  engine().NotifyPause(true);
-  engine().NotifyPause(false);
+  engine().Graph().NotifyPause(true);
+  engine().Graph().NotifyPause(false);
   EXPECT_EQ(Time::TimeScale(), 0.0f);
   EXPECT_EQ(AudioListener::Volume(), 0.0f);
   EXPECT_TRUE(Countdown().Visible);
   Frames(100);
-  engine().NotifyPause(false);
+  engine().Graph().NotifyPause(false);
   Frames(100);  // past the first countdown's end
   EXPECT_EQ(Time::TimeScale(), 0.0f) << "the second countdown still runs";
   EXPECT_TRUE(Countdown().CountingDown());

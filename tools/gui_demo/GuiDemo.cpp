@@ -13,7 +13,7 @@
 #include "interface/GuiTrack.h"
 #include "interface/GuiView.h"
 #include "platform/app/Application.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/render/GuiSprite.h"
 #include "platform/render/Texture2D.h"

@@ -153,7 +153,7 @@ void Object::NotifyParentChanged() {
   ForEachInTree([](Object& o) {
     for (size_t i = 0; i < o.components_.size(); ++i) {
       Component& c = *o.components_[i];
-      if (c.IsAlive() && c.Woken()) Engine::Guard("OnParentChanged", c, [&] { c.OnParentChanged(); });
+      if (c.IsAlive() && c.Woken()) SceneGraph::Guard("OnParentChanged", c, [&] { c.OnParentChanged(); });
     }
   });
 }

@@ -5,7 +5,7 @@
 
 #include <thread>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/app/RunState.h"
 #include "platform/services/Services.h"
