@@ -134,6 +134,15 @@ VIEW_TEXTS = {
                      "Noch keine Selfies", "Pas encore de selfie", "Aún no hay selfis", "Пока нет селфи"],
     "FriendsRanking": ["Friends", "الأصدقاء", "フレンド", "친구", "好友", "好友", "Freunde", "Amis", "Amigos", "Друзья"],
     "FacebookConnect": ["Connect", "اتصال", "接続", "연결", "连接", "連接", "Verbinden", "Se connecter", "Conectar", "Подключить"],
+    # The selfie view and the gallery.
+    "SelfieShare": ["Share", "مشاركة", "シェア", "공유", "分享", "分享", "Teilen", "Partager", "Compartir", "Поделиться"],
+    "SelfieRetake": ["Retake", "إعادة التصوير", "撮り直す", "다시 찍기", "重拍", "重拍", "Neu aufnehmen", "Reprendre", "Repetir", "Переснять"],
+    "SelfieReplay": ["Replay", "إعادة اللعب", "もう一度", "다시 하기", "重玩", "重玩", "Nochmal", "Rejouer", "Volver a jugar", "Повторить"],
+    "SelfieBackTo": ["Back to {N}", "العودة إلى {N}", "{N} に戻る", "{N}(으)로 돌아가기", "返回 {N}", "返回 {N}", "Zurück zu {N}",
+                     "Retour à {N}", "Volver a {N}", "Назад к {N}"],
+    "GalleryPlatform": ["Platform {N}", "المنصة {N}", "プラットフォーム {N}", "플랫폼 {N}", "平台 {N}", "平台 {N}", "Plattform {N}",
+                        "Plateforme {N}", "Plataforma {N}", "Платформа {N}"],
+    "GallerySkipped": ["Skipped", "تم تخطيها", "スキップ", "건너뜀", "已跳过", "已跳過", "Verpasst", "Manquée", "Saltada", "Пропущено"],
 }
 
 # The head-up display and the message views.

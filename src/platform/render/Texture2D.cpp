@@ -62,6 +62,12 @@ bool Texture2D::LoadRawTextureData(const std::vector<uint8_t>& bytes) {
   return true;
 }
 
+bool Texture2D::LoadRawTextureData(const uint8_t* bytes, size_t size) {
+  if (size != pixels_.size()) return false;
+  std::copy_n(bytes, size, pixels_.begin());
+  return true;
+}
+
 void Texture2D::Reinitialize(int width, int height, TextureFormat format) {
   width_ = std::max(1, width);
   height_ = std::max(1, height);

@@ -29,6 +29,8 @@ class Texture2D : public Texture {
   const std::vector<uint8_t>& GetRawTextureData() const { return pixels_; }
   // Takes bytes of exactly this size and format; false (nothing changed) otherwise.
   bool LoadRawTextureData(const std::vector<uint8_t>& bytes);
+  // The same from the front of a longer buffer (a pooled one), without a copy of its own.
+  bool LoadRawTextureData(const uint8_t* bytes, size_t size);
   // A new size and format; the pixels become black.
   void Reinitialize(int width, int height, TextureFormat format);
   void Reinitialize(int width, int height) { Reinitialize(width, height, format_); }
