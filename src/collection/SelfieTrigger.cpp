@@ -8,7 +8,6 @@
 #include "collection/Selfies.h"
 #include "core/Game.h"
 #include "core/GameInput.h"
-#include "core/GameLinks.h"
 #include "core/Milestone.h"
 #include "core/Milestones.h"
 #include "core/SaveGame.h"
@@ -37,6 +36,7 @@
 #include "platform/scene/Layers.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "services/AchievementManager.h"
 
 QUOR_COMPONENT(SelfieTrigger);
 
@@ -241,7 +241,8 @@ quor::Routine SelfieTrigger::SelfieMoment() {
         if (o) o->Hide();
       });
     }
-    if (GameLinks::Achieve) GameLinks::Achieve("FirstSelfie");
+    using Achievements::AchievementManager;
+    if (AchievementManager::HasInstance()) AchievementManager::Instance().FirstSelfie();
     auto* selfieView = View<SelfieView>(&GuiViews::Selfie);
     if (selfieView) {
       selfieView->Show();
@@ -255,7 +256,9 @@ quor::Routine SelfieTrigger::SelfieMoment() {
     } catch (const std::exception& e) {
       quor::Log::Error(std::string("Selfie could not be taken: ") + e.what());
     }
-    if (stored && Selfies::TakenCount() == Selfies::Total() && GameLinks::Achieve) GameLinks::Achieve("AllSelfies");
+    if (stored && Selfies::TakenCount() == Selfies::Total() && AchievementManager::HasInstance()) {
+      AchievementManager::Instance().AllSelfies();
+    }
     if (!selfieView) break;
     selfieView->LoadPicture(Milestones::GetOrCreateMilestoneDef(SceneName()), SharedBuffers().textures[0],
                             [this] { Retake = true; });
