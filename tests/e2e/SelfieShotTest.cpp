@@ -78,6 +78,7 @@ TEST_F(SelfieShotTest, ASelfieAtTheFirstMilestoneIsStoredShownAndListedInTheGall
   SelfieTrigger* spot = Spot();
   ASSERT_NE(spot, nullptr) << "the arch's selfie spot started and has its marker";
   EXPECT_EQ(spot->SceneName(), "MilestoneArch");
+  Frames(150);  // the start's title has faded
   Lander& lander = *Game::Instance().CurrentLander;
   const glm::vec3 before = lander.GetTransform().Position();
   lander.Fuel = 0.1f;
