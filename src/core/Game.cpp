@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "collection/SelfieTrigger.h"
 #include "collection/Characters.h"
 #include "collection/EventCharactersList.h"
 #include "core/Arrival.h"
@@ -526,7 +527,7 @@ void Game::GoBackToPlatform(int32_t number) {
   SaveGame& save = SaveGame::Instance();
   if (number > save.LanderPlatform() && save.Loop() > 0) save.SetLoop(save.Loop() - 1);
   save.SetLanderPlatform(number);
-  Call(GameLinks::ResetSelfieSpots);
+  for (SelfieTrigger* spot : quor::Object::FindAll<SelfieTrigger>()) spot->Reset();
   Replay(0.0f);
 }
 

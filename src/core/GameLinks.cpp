@@ -12,4 +12,3 @@ Slot<void(std::string_view, bool)> GameLinks::ShowViewAnimated;
 Slot<bool(std::string_view)> GameLinks::ViewPlaying;
 Slot<void()> GameLinks::TicketTutorial;
 Slot<void()> GameLinks::StartTutorial;
-Slot<void()> GameLinks::ResetSelfieSpots;

@@ -9,7 +9,7 @@ class Platform;
 
 // What Game asks of the subsystems built after it: achievements and their toasts,
 // the leaderboard, the position server, the GUI views it plays and waits for, the arrival
-// of tickets, the tutorials and the selfie spots: slots (see core/Slot.h). Until its owner
+// of tickets and the tutorials: slots (see core/Slot.h). Until its owner
 // answers, a call does nothing (no event is sent, nothing is shown and nothing waits).
 class GameLinks {
  public:
@@ -37,6 +37,4 @@ class GameLinks {
   static Slot<void()> TicketTutorial;
   // The start tutorial of the device kind, on platform 1 of the first loop.
   static Slot<void()> StartTutorial;
-  // SelfieTrigger.Reset on every selfie spot of the loaded scenes.
-  static Slot<void()> ResetSelfieSpots;
 };
