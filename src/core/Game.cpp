@@ -4,9 +4,9 @@
 #include <cmath>
 #include <optional>
 
-#include "collection/SelfieTrigger.h"
 #include "collection/Characters.h"
 #include "collection/EventCharactersList.h"
+#include "collection/SelfieTrigger.h"
 #include "core/Arrival.h"
 #include "core/GameInput.h"
 #include "core/GameLinks.h"

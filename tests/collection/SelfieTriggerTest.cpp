@@ -204,4 +204,10 @@ TEST_F(SelfieTriggerTest, RetakeAimsAgainAndTheBuffersFollowALargerWindow) {
   EXPECT_FALSE(spot().onSelfieMoment);
 }
 
+TEST_F(SelfieTriggerTest, GoingBackToAPlatformShowsEverySpotsMarkerAgain) {
+  spot().Area->Hide();
+  Game::Instance().GoBackToPlatform(20);
+  EXPECT_TRUE(spot().Area->Visible);
+}
+
 }  // namespace quor::testing::selfietrigger

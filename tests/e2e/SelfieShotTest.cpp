@@ -19,13 +19,11 @@
 #include "interface/GuiButton.h"
 #include "interface/GuiViews.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/render/Graphics.h"
-#include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/Window.h"
-#include "platform/storage/Files.h"
 #include "support/BootFromSplash.h"
 #include "support/EngineTest.h"
+#include "support/ScreenPicture.h"
 
 namespace quor::testing::selfieshot {
 
@@ -60,16 +58,6 @@ class SelfieShotTest : public EngineTest {
   static T* View(Ref<GuiView> GuiViews::*field) {
     return Gui::Views() ? dynamic_cast<T*>((Gui::Views()->*field).Get()) : nullptr;
   }
-  // The last frame, also written beside the test as `name`.
-  std::vector<uint8_t> Picture(const std::string& name) {
-    RenderTexture::SetActive(nullptr);
-    std::vector<uint8_t> rgb = Graphics::ReadPixels({0, 0, Width, Height}, 3);
-    Texture2D picture(Width, Height, TextureFormat::RGB24);
-    picture.LoadRawTextureData(rgb);
-    const auto png = picture.EncodeToPng();
-    Files::WriteAtomic((fs::current_path() / name).string(), std::string(png.begin(), png.end()));
-    return rgb;
-  }
 };
 
 TEST_F(SelfieShotTest, ASelfieAtTheFirstMilestoneIsStoredShownAndListedInTheGallery) {
@@ -93,7 +81,7 @@ TEST_F(SelfieShotTest, ASelfieAtTheFirstMilestoneIsStoredShownAndListedInTheGall
   EXPECT_TRUE(spot->onSelfieMoment);
   EXPECT_TRUE(lander.Rigidbody->IsKinematic());
   EXPECT_FALSE(GameInput::Instance().Enabled);
-  Picture("selfie-aiming.png");
+  ScreenPicture(Width, Height, "selfie-aiming.png");
 
   overlay->TakePictureButton->Click();
   Frames(40);
@@ -108,7 +96,7 @@ TEST_F(SelfieShotTest, ASelfieAtTheFirstMilestoneIsStoredShownAndListedInTheGall
   EXPECT_TRUE(view->Visible);
   ASSERT_TRUE(view->ShownPicture());
   EXPECT_EQ(view->ShownPicture()->Width(), Width);
-  Picture("selfie-view.png");
+  ScreenPicture(Width, Height, "selfie-view.png");
 
   view->CloseButton->Click();
   Frames(40);
@@ -132,7 +120,7 @@ TEST_F(SelfieShotTest, ASelfieAtTheFirstMilestoneIsStoredShownAndListedInTheGall
   ASSERT_TRUE(arch.ShownTexture());
   EXPECT_EQ(arch.ShownTexture()->Width(), Width / 4) << "the thumbnail is shown";
   EXPECT_EQ(gallery->Items[1]->ShownBox(), SelfieGalleryItemView::Box::Empty) << "the tower lies ahead";
-  Picture("selfie-gallery.png");
+  ScreenPicture(Width, Height, "selfie-gallery.png");
 }
 
 }  // namespace quor::testing::selfieshot
