@@ -47,7 +47,7 @@ SelfieGalleryView& Start(Engine& engine, int count) {
   engine.Scenes().LoadNow("BenchJobs");
   engine.Scenes().LoadNow("Gui");
   engine.RunFrames(2);
-  auto& gallery = *dynamic_cast<SelfieGalleryView*>(Gui::Views()->SelfieGallery.Get());
+  auto& gallery = *Gui::Views()->SelfieGallery;
   gallery.ShowAnimated();
   engine.RunFrames(60);
   return gallery;

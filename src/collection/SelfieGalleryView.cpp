@@ -172,7 +172,7 @@ quor::Routine SelfieGalleryView::Appear() {
 void SelfieGalleryView::OnFrame() {
   if (Visible && !Hiding && Gui::HasInstance()) {
     Gui& gui = *Gui::Instance();
-    GuiView* selfie = Gui::Views() ? Gui::Views()->Selfie.Get() : nullptr;
+    SelfieView* selfie = Gui::Views() ? Gui::Views()->Selfie.Get() : nullptr;
     GuiView* focused = gui.FocusView.Get();
     if (selfie && focused && focused->IsParent(selfie) && !selfie->Visible) gui.UpdateFocus(Close.Get());
   }
@@ -330,7 +330,7 @@ void SelfieGalleryView::ReturnTexture(std::shared_ptr<quor::Texture2D> texture) 
 
 void SelfieGalleryView::OpenPicture(SelfieGalleryItemView& item) {
   if (!item.Milestone) return;
-  auto* view = Gui::Views() ? dynamic_cast<SelfieView*>(Gui::Views()->Selfie.Get()) : nullptr;
+  SelfieView* view = Gui::Views() ? Gui::Views()->Selfie.Get() : nullptr;
   if (!bigTexture_) {
     bigTexture_ = std::make_shared<quor::Texture2D>(std::max(1, quor::Screen::Width()), std::max(1, quor::Screen::Height()),
                                                    quor::TextureFormat::RGB24);

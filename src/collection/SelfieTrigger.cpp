@@ -66,9 +66,9 @@ void Restrict(GuiView* view) {
 }
 
 template <class T>
-T* View(quor::Ref<GuiView> GuiViews::*field) {
+T* View(quor::Ref<T> GuiViews::*field) {
   GuiViews* views = Gui::Views();
-  return views ? dynamic_cast<T*>((views->*field).Get()) : nullptr;
+  return views ? (views->*field).Get() : nullptr;
 }
 
 }  // namespace

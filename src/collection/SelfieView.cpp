@@ -1,5 +1,6 @@
 #include "collection/SelfieView.h"
 
+#include "collection/SelfieGalleryView.h"
 #include "collection/Selfies.h"
 #include "core/Game.h"
 #include "core/MilestoneDef.h"
@@ -54,7 +55,7 @@ bool SelfieView::OnMenuButton() {
 }
 
 void SelfieView::HideGallery() {
-  GuiView* gallery = Gui::Views() ? Gui::Views()->SelfieGallery.Get() : nullptr;
+  SelfieGalleryView* gallery = Gui::Views() ? Gui::Views()->SelfieGallery.Get() : nullptr;
   if (gallery && gallery->Visible && !gallery->Hiding) gallery->HideAnimated();
 }
 

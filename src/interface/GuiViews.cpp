@@ -2,6 +2,10 @@
 
 #include "collection/CharacterGetView.h"
 #include "collection/CharacterSelectView.h"
+#include "collection/SelfieArea.h"
+#include "collection/SelfieCameraView.h"
+#include "collection/SelfieGalleryView.h"
+#include "collection/SelfieView.h"
 #include "core/LaunchMenu.h"
 #include "interface/ArrivalHUDView.h"
 #include "interface/ArrivalMessageView.h"

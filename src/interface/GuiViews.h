@@ -20,6 +20,10 @@ class ArrivalMessageView;
 class RateUsView;
 class MinimizingCountdownView;
 class StoreProcessingView;
+class SelfieView;
+class SelfieCameraView;
+class SelfieArea;
+class SelfieGalleryView;
 
 // The registry of the GUI scene: one reference per one-of-a-kind view, set in the scene's
 // data. Every part of the game reaches a view as Gui::Views()-><field>, never by a search.
@@ -31,10 +35,10 @@ class GuiViews : public BaseComponent {
   quor::Ref<GuiView> StartTutorialAndroidTV;
   quor::Ref<CharacterSelectView> CharacterSelect;
   quor::Ref<FuelBarView> FuelBar;
-  quor::Ref<GuiView> Selfie;
-  quor::Ref<GuiView> SelfieCamera;
+  quor::Ref<SelfieView> Selfie;
+  quor::Ref<SelfieCameraView> SelfieCamera;
   quor::Ref<CreditCounterView> CreditCounter;
-  quor::Ref<GuiView> SelfieArea;
+  quor::Ref<::SelfieArea> SelfieArea;
   quor::Ref<GuiView> MenuPlatform;
   quor::Ref<::LaunchMenu> LaunchMenu;
   quor::Ref<ArrivalMessageView> ArrivalMessage;
@@ -46,7 +50,7 @@ class GuiViews : public BaseComponent {
   quor::Ref<SuppliesArrivalMessageView> SuppliesArrivalMessage;
   quor::Ref<SupplyBoxGetView> SupplyBoxGet;
   quor::Ref<StoreProcessingView> StoreProcessing;
-  quor::Ref<GuiView> SelfieGallery;
+  quor::Ref<SelfieGalleryView> SelfieGallery;
   quor::Ref<GuiView> TutorialLanding;
   quor::Ref<GuiView> TutorialFuelBar;
   quor::Ref<GuiView> TutorialSelfie;

@@ -55,7 +55,7 @@ class SelfieGalleryTest : public EngineTest {
     }
     SceneManager::Get().LoadAdditive("Gui");
     Frames(3);
-    auto* gallery = dynamic_cast<SelfieGalleryView*>(Gui::Views()->SelfieGallery.Get());
+    auto* gallery = Gui::Views()->SelfieGallery.Get();
     EXPECT_NE(gallery, nullptr);
     gallery->ShowAnimated();
     Frames(40);
@@ -230,7 +230,7 @@ TEST_F(SelfieGalleryTest, AFileRemovedSinceItsCellLoadedShowsTheEmptyBoxOnOpenin
   SelfieGalleryView& gallery = Open();
   SelfieGalleryItemView& cell = *gallery.Items[0];
   ASSERT_EQ(cell.ShownBox(), SelfieGalleryItemView::Box::Picture);
-  auto* view = dynamic_cast<SelfieView*>(Gui::Views()->Selfie.Get());
+  auto* view = Gui::Views()->Selfie.Get();
   cell.Button->Click();
   Frames(2);
   EXPECT_TRUE(view->Visible);

@@ -78,8 +78,8 @@ class SelfieTriggerTest : public EngineTest {
   SelfieTrigger& spot() { return *spot_; }
   Lander& lander() { return *Game::Instance().CurrentLander; }
   Collider& body() { return *lander().GetObject().GetComponentInChildren<Collider>(); }
-  SelfieCameraView& overlay() { return *dynamic_cast<SelfieCameraView*>(Gui::Views()->SelfieCamera.Get()); }
-  SelfieView& view() { return *dynamic_cast<SelfieView*>(Gui::Views()->Selfie.Get()); }
+  SelfieCameraView& overlay() { return *Gui::Views()->SelfieCamera; }
+  SelfieView& view() { return *Gui::Views()->Selfie; }
   // Up to the selfie view, and closed again.
   void TakeAndClose() {
     Frames(5);

@@ -55,8 +55,8 @@ class SelfieShotTest : public EngineTest {
     return nullptr;
   }
   template <class T>
-  static T* View(Ref<GuiView> GuiViews::*field) {
-    return Gui::Views() ? dynamic_cast<T*>((Gui::Views()->*field).Get()) : nullptr;
+  static T* View(Ref<T> GuiViews::*field) {
+    return Gui::Views() ? (Gui::Views()->*field).Get() : nullptr;
   }
 };
 
