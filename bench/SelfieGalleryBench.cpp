@@ -12,7 +12,7 @@
 #include "interface/Gui.h"
 #include "interface/GuiScroll.h"
 #include "interface/GuiViews.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/render/Texture2D.h"
 #include "platform/scene/SceneManager.h"

@@ -73,7 +73,6 @@ void SelfieGalleryView::OnTeardown() {
   for (auto& load : loaders_) load->Canceled.store(true, std::memory_order_release);
   if (focusSubscription_ >= 0 && Gui::HasInstance()) Gui::Instance()->FocusChanged.Unsubscribe(focusSubscription_);
   focusSubscription_ = -1;
-  GuiView::OnTeardown();
 }
 
 void SelfieGalleryView::ShowAnimated() {
