@@ -133,6 +133,23 @@ VIEW_TEXTS = {
     "GalleryEmpty": ["No selfies yet", "لا توجد صور سيلفي بعد", "まだセルフィーがありません", "아직 셀카가 없어요", "还没有自拍", "還沒有自拍",
                      "Noch keine Selfies", "Pas encore de selfie", "Aún no hay selfis", "Пока нет селфи"],
     "FriendsRanking": ["Friends", "الأصدقاء", "フレンド", "친구", "好友", "好友", "Freunde", "Amis", "Amigos", "Друзья"],
+    # The consent form of the privacy service's stand-in.
+    "ConsentFormTitle": ["Your privacy", "خصوصيتك", "プライバシーについて", "개인정보 보호", "你的隐私", "你的隱私",
+                         "Deine Privatsphäre", "Ta vie privée", "Tu privacidad", "Твоя конфиденциальность"],
+    "ConsentFormText": [
+        "Quor would like to use data from this device to see how the game is played and to show ads that suit you. You can change your choice later in the menu.",
+        "يرغب Quor في استخدام بيانات من هذا الجهاز لمعرفة كيف تُلعب اللعبة ولعرض إعلانات تناسبك. يمكنك تغيير اختيارك لاحقًا من القائمة.",
+        "Quorはゲームの遊ばれ方を知り、あなたに合った広告を表示するために、この端末のデータを使いたいと考えています。選択はあとでメニューから変更できます。",
+        "Quor는 게임이 어떻게 플레이되는지 알고 맞춤 광고를 보여 주기 위해 이 기기의 데이터를 사용하고자 합니다. 선택은 나중에 메뉴에서 바꿀 수 있어요.",
+        "Quor希望使用此设备上的数据来了解游戏的玩法，并向你展示合适的广告。你之后可以在菜单中更改选择。",
+        "Quor希望使用此裝置上的資料來了解遊戲的玩法，並向你展示合適的廣告。你之後可以在選單中變更選擇。",
+        "Quor möchte Daten dieses Geräts nutzen, um zu sehen, wie gespielt wird, und dir passende Werbung zu zeigen. Du kannst deine Wahl später im Menü ändern.",
+        "Quor aimerait utiliser des données de cet appareil pour voir comment le jeu est joué et afficher des publicités qui te correspondent. Tu pourras changer ton choix plus tard dans le menu.",
+        "Quor quiere usar datos de este dispositivo para ver cómo se juega y mostrarte anuncios adecuados. Puedes cambiar tu elección más tarde en el menú.",
+        "Quor хотел бы использовать данные этого устройства, чтобы видеть, как играют в игру, и показывать подходящую тебе рекламу. Выбор можно изменить позже в меню."],
+    "ConsentFormAgree": ["Consent", "أوافق", "同意する", "동의", "同意", "同意", "Zustimmen", "J'accepte", "Acepto", "Согласен"],
+    "ConsentFormRefuse": ["Do not consent", "لا أوافق", "同意しない", "동의 안 함", "不同意", "不同意", "Ablehnen", "Je refuse",
+                          "No acepto", "Не согласен"],
     "FacebookConnect": ["Connect", "اتصال", "接続", "연결", "连接", "連接", "Verbinden", "Se connecter", "Conectar", "Подключить"],
     # The selfie view and the gallery.
     "SelfieShare": ["Share", "مشاركة", "シェア", "공유", "分享", "分享", "Teilen", "Partager", "Compartir", "Поделиться"],

@@ -8,6 +8,8 @@
 #include "platform/services/ConsentPlatform.h"
 #include "platform/services/FirebaseService.h"
 #include "platform/services/Services.h"
+#include "interface/GuiButton.h"
+#include "services/ConsentFormView.h"
 #include "services/FirebaseInit.h"
 #include "services/PrivacyManager.h"
 #include "support/EngineTest.h"
@@ -157,6 +159,7 @@ TEST_F(PrivacyManagerTest, ABridgeThatFailsOrNeverAnswersCountsAsNoConsentAndSta
 }
 
 TEST_F(PrivacyManagerTest, TimeWithTheFormInFrontOfThePlayerDoesNotRunOutAndTheirAnswerCounts) {
+  consent().settings.formView = true;
   std::function<void(bool)> answer;
   consent().SetFormPresenter([&](bool, std::function<void(bool)> a) { answer = std::move(a); });
   Load();
@@ -198,6 +201,37 @@ TEST_F(PrivacyManagerTest, WithAWindowTheFormWaitsForItsViewAWhileThenAnswersFro
   EXPECT_LE(frames, 22);
   EXPECT_TRUE(log.Contains("The consent form has no view to show it"));
   ExpectConsentPassed(true);
+}
+
+// The game's own view of the form, in the real "Gui" scene: it shows the question, a click answers
+// it once, and a view that goes unanswered leaves the question to the next one.
+TEST_F(PrivacyManagerTest, TheFormsViewAsksThePlayerAndAnUnansweredQuestionOutlivesIt) {
+  consent().settings.formView = true;
+  consent().settings.formAnswer = Answer::Consent;
+  SceneManager::Get().LoadNow("Gui");
+  Load();
+  Frames(3);
+  auto* view = Object::FindFirst<ConsentFormView>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->Asking());
+  EXPECT_TRUE(consent().FormShowing());
+
+  // The interface is loaded anew (the reset gesture) before the player answers.
+  SceneManager::Get().Unload("Gui");
+  Frames(2);
+  EXPECT_TRUE(consent().FormShowing()) << "the question is still open";
+  SceneManager::Get().LoadNow("Gui");
+  Frames(3);
+  view = Object::FindFirst<ConsentFormView>();
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(view->Asking()) << "asked again by the new view";
+
+  view->Refuse->Click();
+  view->Agree->Click();  // a second click answers nothing
+  ASSERT_GT(RunPass(), 0);
+  EXPECT_FALSE(view->Asking());
+  EXPECT_EQ(consent().Choice(), false);
+  ExpectConsentPassed(false);
 }
 
 }  // namespace quor::testing::privacy

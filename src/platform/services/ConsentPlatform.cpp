@@ -119,13 +119,15 @@ void ConsentPlatform::RequestConsent(const std::shared_ptr<android::JProxy>& cal
     Complete(callback);
     return;
   }
-  if (presenter_) {
-    Present({callback, modifyConsent});
+  // Only a player at a window answers the form; headless and offscreen runs (tests, pictures)
+  // answer from the settings, unless these ask for the view.
+  const bool player = Engine::Exists() && !Engine::Current().Config().headless && !Engine::Current().Config().offscreen;
+  if (!settings.formView.value_or(player)) {
+    AnswerFromSettings(callback);
     return;
   }
-  const bool window = Engine::Exists() && !Engine::Current().Config().headless;
-  if (!settings.formView.value_or(window)) {
-    AnswerFromSettings(callback);
+  if (presenter_) {
+    Present({callback, modifyConsent});
     return;
   }
   // The game's view may not be loaded yet: the form waits for it, for a while.
@@ -143,6 +145,12 @@ void ConsentPlatform::RequestConsent(const std::shared_ptr<android::JProxy>& cal
 
 void ConsentPlatform::SetFormPresenter(FormPresenter presenter) {
   presenter_ = std::move(presenter);
+  // A view that goes while it shows the form leaves the question to the next one.
+  if (!presenter_ && shown_) {
+    waiting_ = std::move(shown_);
+    shown_.reset();
+    ++shownSerial_;
+  }
   if (presenter_ && waiting_) {
     Request request = *waiting_;
     waiting_.reset();
@@ -152,8 +160,12 @@ void ConsentPlatform::SetFormPresenter(FormPresenter presenter) {
 
 void ConsentPlatform::Present(Request request) {
   formShowing_ = true;
-  presenter_(request.modifyConsent, [this, callback = request.callback, done = false](bool consent) mutable {
-    if (std::exchange(done, true)) return;
+  shown_ = request;
+  const uint64_t serial = ++shownSerial_;
+  presenter_(request.modifyConsent, [this, callback = request.callback, serial, done = false](bool consent) mutable {
+    // Once, and only from the view still showing this question.
+    if (std::exchange(done, true) || serial != shownSerial_) return;
+    shown_.reset();
     Answered(callback, consent);
   });
 }

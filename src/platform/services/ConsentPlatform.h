@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,7 +41,8 @@ class ConsentPlatform {
     bool missing = false;
     // A bridge method that fails ("createInstance", "requestConsent", "GDPRApplies"...).
     std::string throwOn;
-    // Whether the form waits for the game's view; by default when there is a window.
+    // Whether the form is shown by the game's view (waiting for it a while); by default when a
+    // player is at a window, not headless or offscreen.
     std::optional<bool> formView;
     // Frames the form waits for its view before answering from the knobs.
     int formViewWaitFrames = 120;
@@ -84,6 +86,8 @@ class ConsentPlatform {
   Services& hub_;
   FormPresenter presenter_;
   std::optional<Request> waiting_;  // for its view
+  std::optional<Request> shown_;    // by the view, not answered yet
+  uint64_t shownSerial_ = 0;
   bool formShowing_ = false;
   std::optional<bool> choice_;
   std::vector<std::thread> threads_;
