@@ -29,9 +29,12 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "services/AchievementManager.h"
+#include "services/AchievementMessage.h"
 #include "services/Analytics.h"
 #include "services/FirebaseInit.h"
 #include "services/FirebaseUtil.h"
+#include "services/Leaderboard.h"
 #include "services/LocalNotifications.h"
 #include "services/PrivacyManager.h"
 #include "platform/app/Random.h"
@@ -50,6 +53,12 @@ constexpr int32_t LoopLength = GameVars::LoopEnd - GameVars::LoopStart;
 template <class F>
 void Call(const F& link, auto&&... args) {
   if (link) link(std::forward<decltype(args)>(args)...);
+}
+
+// Unlocks through the achievements' manager when the scene has one.
+template <class F>
+void Achieve(F unlock) {
+  if (Achievements::AchievementManager::HasInstance()) unlock(Achievements::AchievementManager::Instance());
 }
 
 }  // namespace
@@ -82,11 +91,8 @@ void Game::OnWake() {
 
 void Game::OnBegin() {
   UpdateSoundSetting();
-  SaveGame& save = SaveGame::Instance();
-  if (const int32_t pending = save.BestPendingReportScore(); pending > 0) {
-    save.SetBestPendingReportScore(0);
-    Call(GameLinks::PostComboScore, pending);
-  }
+  // The pending score stays saved until a post of it succeeds.
+  Leaderboard::RetryPending();
 }
 
 void Game::LoadGuiOnce() {
@@ -333,9 +339,9 @@ void Game::CountCombo() {
   const int32_t combo = save.Combo();
   if (combo == save.TargetCombo()) RaiseComboTarget(combo);
   for (int32_t t : comboTargets_) {
-    if (combo == t) Call(GameLinks::Achieve, "Combo" + std::to_string(t));
+    if (combo == t) Achieve([t](Achievements::AchievementManager& a) { a.Combo(t); });
   }
-  Call(GameLinks::PostComboScore, combo);
+  Leaderboard::PostComboScore(combo);
 }
 
 void Game::RaiseComboTarget(int32_t combo) {
@@ -355,8 +361,8 @@ void Game::PaySkipOver(int32_t number) {
   const int32_t key = old + save.Loop() * GameVars::LastPlatform;
   auto skips = save.SkipOverPlatforms();
   if (std::find(skips.begin(), skips.end(), key) != skips.end() || number <= old + 1) return;
-  Call(GameLinks::ShowSkipOver);
-  Call(GameLinks::Achieve, "SkipOver");
+  if (AchievementMessage* toast = AchievementMessage::Find()) toast->ShowSkipOver();
+  Achieve([](Achievements::AchievementManager& a) { a.SkipOver(); });
   Lander* lander = CurrentLander.Get();
   if (!lander) return;
   const float d = lander->GetPositionInPlatform(number).x - lander->GetPositionInPlatform(old).x;
@@ -374,12 +380,12 @@ void Game::PaySkipOver(int32_t number) {
 void Game::RecordLanding(int32_t number) {
   SaveGame& save = SaveGame::Instance();
   landTries_ = 0;
-  if (CurrentLander && CurrentLander->BounceCount > 0) Call(GameLinks::Achieve, "BounceAndLand");
+  if (CurrentLander && CurrentLander->BounceCount > 0) Achieve([](Achievements::AchievementManager& a) { a.BounceAndLand(); });
   save.SetLanderPlatform(number);
   if (loop_) {
     save.SetLoop(save.Loop() + 1);
     loop_ = false;
-    Call(GameLinks::Achieve, "WinGame");
+    Achieve([](Achievements::AchievementManager& a) { a.WinGame(); });
   }
   RecordBest();
   if (save.LanderPlatform() == 1) Call(GameLinks::ShowViewAnimated, "Intro", true);
@@ -392,7 +398,9 @@ void Game::RecordBest() {
   if (!further) return;
   save.SetMaxLanderPlatform(save.LanderPlatform());
   save.SetMaxLoop(save.Loop());
-  if (save.MaxLanderPlatform() % 100 == 0) Call(GameLinks::ShowPlatforms, save.MaxLanderPlatform());
+  if (save.MaxLanderPlatform() % 100 == 0) {
+    if (AchievementMessage* toast = AchievementMessage::Find()) toast->ShowPlatforms();
+  }
 }
 
 void Game::SettleOn(Platform& platform) {

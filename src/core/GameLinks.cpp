@@ -1,9 +1,5 @@
 #include "core/GameLinks.h"
 
-Slot<void(std::string_view)> GameLinks::Achieve;
-Slot<void()> GameLinks::ShowSkipOver;
-Slot<void(int)> GameLinks::ShowPlatforms;
-Slot<void(int)> GameLinks::PostComboScore;
 Slot<void()> GameLinks::SendPosition;
 Slot<void()> GameLinks::UpdateFriends;
 Slot<void(std::string_view)> GameLinks::PlayComboSequence;

@@ -13,13 +13,6 @@ class Platform;
 // answers, a call does nothing (no event is sent, nothing is shown and nothing waits).
 class GameLinks {
  public:
-  // AchievementManager: "Combo6" ... "Combo360", "SkipOver", "BounceAndLand", "WinGame".
-  static Slot<void(std::string_view achievement)> Achieve;
-  // AchievementMessage.ShowSkipOver and ShowPlatforms.
-  static Slot<void()> ShowSkipOver;
-  static Slot<void(int platforms)> ShowPlatforms;
-  // Leaderboard.PostComboScore.
-  static Slot<void(int combo)> PostComboScore;
   // PositionServer.SendPosition and UpdateFriends.
   static Slot<void()> SendPosition;
   static Slot<void()> UpdateFriends;

@@ -13,7 +13,7 @@ QUOR_COMPONENT(AchievementMessage);
 
 AchievementMessage* AchievementMessage::Find() {
   GuiViews* views = Gui::Views();
-  return views ? RegisteredView<AchievementMessage>(*views, views->AchievementMessage) : nullptr;
+  return RegisteredView<AchievementMessage>(views, views ? &views->AchievementMessage : nullptr);
 }
 
 void AchievementMessage::Fields(quor::FieldVisitor& f) {
@@ -40,6 +40,8 @@ void AchievementMessage::ShowPlatforms() {
 }
 
 void AchievementMessage::ShowMessage(const std::string& text) {
+  // A toast still playing ends first, so its hide does not fall on this one.
+  StopCurrentSequence();
   // Shown first: the text wakes with it and only then knows its placeholder.
   Show();
   if (TextSource* source = Text.Get()) source->SetString("Text", text);

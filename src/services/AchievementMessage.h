@@ -14,7 +14,7 @@ class AchievementMessage : public GuiView {
  public:
   quor::Ref<TextSource> Text;
 
-  // The registry's toast; none without a GUI or one.
+  // The registry's toast, else the first one loaded; none without one.
   static AchievementMessage* Find();
 
   void Fields(quor::FieldVisitor& f) override;

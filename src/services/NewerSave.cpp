@@ -15,7 +15,7 @@ QUOR_COMPONENT(NewerSave);
 
 NewerSave* NewerSave::Find() {
   GuiViews* views = Gui::Views();
-  return views ? RegisteredView<NewerSave>(*views, views->NewerSavedDataMessage) : nullptr;
+  return RegisteredView<NewerSave>(views, views ? &views->NewerSavedDataMessage : nullptr);
 }
 
 void NewerSave::Fields(quor::FieldVisitor& f) {

@@ -14,7 +14,7 @@ class NewerSave : public GuiView {
   quor::Ref<GuiButton> Load;
   quor::Ref<GuiButton> Cancel;
 
-  // The registry's message; none without a GUI or one.
+  // The registry's message, else the first one loaded; none without one.
   static NewerSave* Find();
 
   void Fields(quor::FieldVisitor& f) override;

@@ -23,11 +23,13 @@ void Register(GuiViews& views, quor::Ref<GuiView>& field, T& view) {
 }
 
 // The registry's view of type T in that field, found among the loaded scenes (and
-// registered) when the field is still empty.
+// registered) when the field is still empty; without a registry, the first one loaded.
 template <class T>
-T* RegisteredView(GuiViews& views, quor::Ref<GuiView>& field) {
-  if (T* view = dynamic_cast<T*>(field.Get())) return view;
+T* RegisteredView(GuiViews* views, quor::Ref<GuiView>* field) {
+  if (views) {
+    if (T* view = dynamic_cast<T*>(field->Get())) return view;
+  }
   T* found = quor::Object::FindFirst<T>(true);
-  if (found) Register(views, field, *found);
+  if (found && views) Register(*views, *field, *found);
   return found;
 }

@@ -18,6 +18,7 @@
 #include "platform/scene/Fields.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "services/NewerSave.h"
 #include "world/PlatformLinks.h"
 #include "world/WorldGenerator.h"
 #include "platform/app/RunState.h"
@@ -163,7 +164,7 @@ void Platform::OnLand() {
     counters.sessionSupplyBox = -1;
     save.SetSupplyBoxLandingTime(quor::DateTime::Now() + GameVars::TimeToSupplyBoxNotification);
   } else if (save.ThereIsANewerSave) {
-    if (PlatformLinks::ShowNewerSave) PlatformLinks::ShowNewerSave();
+    if (NewerSave* offer = NewerSave::Find()) offer->ShowNewerSave();
   }
 
   // The message about a box waiting on the next platform follows that box.

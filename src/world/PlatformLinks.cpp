@@ -2,6 +2,5 @@
 
 Slot<PlatformLinks::View*(std::string_view)> PlatformLinks::FindView;
 Slot<PlatformLinks::View*(quor::Object&)> PlatformLinks::ViewOf;
-Slot<void()> PlatformLinks::ShowNewerSave;
 Slot<std::optional<bool>()> PlatformLinks::FacebookSignedIn;
 PlatformLinks::Sequence PlatformLinks::Sequences;

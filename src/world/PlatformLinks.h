@@ -33,8 +33,6 @@ class PlatformLinks {
   static Slot<View*(std::string_view name)> FindView;
   // The view carried by an object (a platform's friend marker), or none.
   static Slot<View*(quor::Object& object)> ViewOf;
-  // The newer-save message's ShowNewerSave.
-  static Slot<void()> ShowNewerSave;
   // Whether the player is signed in to Facebook; none when there is no Facebook manager.
   static Slot<std::optional<bool>()> FacebookSignedIn;
 

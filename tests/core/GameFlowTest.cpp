@@ -15,7 +15,12 @@
 #include "flight/MainCamera.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/services/AnalyticsService.h"
+#include "platform/services/PlayGamesService.h"
 #include "platform/services/Services.h"
+#include "services/AchievementManager.h"
+#include "services/AchievementMessage.h"
+#include "interface/ScriptLocalization.h"
+#include "interface/TextSource.h"
 #include "support/EngineTest.h"
 #include "support/GameWithoutStartUp.h"
 #include "world/Platform.h"
@@ -40,7 +45,9 @@ class GameFlowTest : public EngineTest {
     Template("DefaultPlatform", R"({"name": "DefaultPlatform", "components": [{"type": "Platform"}]})");
     Scene("Flow", R"({"objects": [
       {"name": "Game", "components": [{"type": "quor.testing.GameWithoutStartUp", "MainCamera": "Rig",
-                                        "DefaultPlatform": {"template": "DefaultPlatform"}}]},
+                                        "DefaultPlatform": {"template": "DefaultPlatform"}},
+                                       {"type": "Achievements.AchievementManager"}]},
+      {"template": "AchievementMessage"},
       {"name": "World", "components": [{"type": "WorldGenerator", "PlatformGenerator": "World/Platforms"}],
        "children": [{"name": "Platforms", "components": [{"type": "PlatformGenerator", "PrePosition": "FlowPlatforms"}]}]},
       {"name": "Rig", "position": [0, 5, -40], "components": [{"type": "MainCamera"}],
@@ -59,15 +66,24 @@ class GameFlowTest : public EngineTest {
   }
 
   void links() {
-    GameLinks::Achieve = [this](std::string_view a) { Note("achieve " + std::string(a)); };
-    GameLinks::ShowSkipOver = [this] { Note("skip-over toast"); };
     GameLinks::PlayComboSequence = [this](std::string_view s) { Note("play " + std::string(s)); };
     GameLinks::ShowViewAnimated = [this](std::string_view v, bool show) { Note((show ? "show " : "hide ") + std::string(v)); };
   }
   void Note(const std::string& s) { calls.push_back(s); }
-  // What the links were asked, and the analytics events sent, as "land 5 after 0" or their names.
+  // What the links were asked, the analytics events sent, as "land 5 after 0" or their names,
+  // the achievements reported ("achieve Combo6") and the skip-over toast on screen.
   bool Called(const std::string& s) const {
     std::vector<std::string> all = calls;
+    for (const auto& call : Services::Get().PlayGames().calls.Calls()) {
+      if (call.name != "ReportProgress") continue;
+      for (const auto& [type, id] : Achievements::AndroidAchievements::Ids()) {
+        if (call.args.rfind(id + " ", 0) == 0) all.push_back(std::string("achieve ") + Achievements::NameOf(type));
+      }
+    }
+    const AchievementMessage* toast = AchievementMessage::Find();
+    if (toast && toast->Visible && toast->Text && toast->Text->ActualText() == ScriptLocalization::SkipOver()) {
+      all.push_back("skip-over toast");
+    }
     for (const auto& e : Services::Get().Analytics().Events()) {
       if (e.name == "land" && e.parameters) {
         const auto& p = *e.parameters;
@@ -82,6 +98,8 @@ class GameFlowTest : public EngineTest {
   void ClearCalls() {
     calls.clear();
     Services::Get().Analytics().ClearEvents();
+    Services::Get().PlayGames().calls.Clear();
+    if (AchievementMessage* toast = AchievementMessage::Find()) toast->Hide();
   }
 
   // A platform component numbered n, as the generator would place it.

@@ -151,6 +151,15 @@ TEST_F(AchievementMessageTest, EachToastSaysItsWordThenGoesWhenItsIntroEnds) {
     EXPECT_FALSE(toast().Visible);
     EXPECT_FALSE(toast().Text->GetObject().ActiveInHierarchy());
   }
+  // A second toast while the first plays stays for its whole "Intro".
+  toast().ShowSkipOver();
+  Frames(100);
+  toast().ShowThankYou();
+  Frames(100);
+  EXPECT_TRUE(toast().Visible);
+  EXPECT_EQ(toast().Text->ActualText(), "Thank you!");
+  Frames(60);
+  EXPECT_FALSE(toast().Visible);
 }
 
 }  // namespace quor::testing::achievements

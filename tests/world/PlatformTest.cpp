@@ -4,6 +4,7 @@
 
 #include "core/GameVars.h"
 #include "core/SaveGame.h"
+#include "services/NewerSave.h"
 #include "support/EngineTest.h"
 #include "support/PhysicsObjects.h"
 #include "world/Platform.h"
@@ -187,7 +188,6 @@ class PlatformLandingTest : public EngineTest {
     EngineTest::SetUp();
     DateTime::SetClockForTesting(At(12).ToUniversalTime());
     PlatformLinks::FindView = [this](std::string_view name) -> PlatformLinks::View* { return &views[std::string(name)]; };
-    PlatformLinks::ShowNewerSave = [this] { ++newerSave; };
     PlatformLinks::FacebookSignedIn = [] { return std::optional<bool>(false); };
   }
 
@@ -200,7 +200,6 @@ class PlatformLandingTest : public EngineTest {
 
   SaveGame& Save() { return SaveGame::Instance(); }
   std::map<std::string, FakeView> views;
-  int newerSave = 0;
 };
 
 TEST_F(PlatformLandingTest, ABoxIsShownPlacedAndCollectedOnLanding) {
@@ -250,9 +249,12 @@ TEST_F(PlatformLandingTest, AnOfferNotBeyondTheArrivalPlatformFallsThrough) {
   ASSERT_EQ(p->Offered(), Item::TryCharacter);
   Save().SetArrivalPlatform(130);
   Save().ThereIsANewerSave = true;
+  Scene("Offer", R"({"objects": [{"template": "NewerSavedDataMessage"}]})");
+  SceneManager::Get().LoadNow("Offer");
   p->OnLand();
   EXPECT_EQ(views["TryCharacterMessage"].shows, 0);
-  EXPECT_EQ(newerSave, 1);
+  ASSERT_TRUE(NewerSave::Find());
+  EXPECT_TRUE(NewerSave::Find()->Visible) << "the newer copy is offered";
 }
 
 TEST_F(PlatformLandingTest, TheRatePromptIsStoredAndTracksThePlatform) {
