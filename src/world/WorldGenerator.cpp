@@ -25,7 +25,7 @@ void WorldGenerator::OnFrame() {
   if (!Game::HasInstance() || !Game::Instance().CurrentCustomizer()) return;
   const auto visible = CameraView::VisibleAt(0.0f);
   if (!visible) return;
-  const bool threaded = frames_ > MainThreadFrames;
+  const bool threaded = true;
   Generate(visible->first, visible->second, threaded);
   for (auto& background : BackgroundGenerators) {
     if (!background) continue;

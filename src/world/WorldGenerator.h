@@ -18,9 +18,9 @@ class WorldGenerator : public SingletonComponent<WorldGenerator> {
   std::vector<quor::Ref<PrefabGenerator>> PrefabGenerators;
   std::vector<quor::Ref<PrefabGenerator>> ToClearOnPause;
 
-  // Frame steps seen so far; meshes go to the job thread from the fifth.
+  // Frame steps seen so far. Meshes go to the job thread from the first: the first view
+  // meshed on the main thread would hold one frame for milliseconds.
   int Frames() const { return frames_; }
-  static constexpr int MainThreadFrames = 4;
 
   void Fields(quor::FieldVisitor& f) override;
   void OnFrame() override;

@@ -95,14 +95,14 @@ TEST_F(WorldGeneratorTest, NothingIsBuiltBeforeAWorldLookIsCurrent) {
   game->SetCurrentCustomizer(look);
   Frames(1);
   EXPECT_EQ(world->Frames(), 4);
-  // Built within the frame: the first four frames mesh on the main thread.
+  SettleTerrain();
+  Frames(1);
   EXPECT_TRUE(world->TerrainReady(0.0f));
   ASSERT_NE(world->GetInstance(1), nullptr);
   EXPECT_EQ(world->GetInstance(1)->GetTransform().Position(), world->GetInstancePosition(1));
 }
 
-TEST_F(WorldGeneratorTest, FromTheFifthFrameTheJobThreadMeshes) {
-  Frames(5);
+TEST_F(WorldGeneratorTest, FromTheFirstFrameTheJobThreadMeshes) {
   game->SetCurrentCustomizer(look);
   Frames(1);
   EXPECT_FALSE(world->TerrainReady(0.0f));
