@@ -25,8 +25,7 @@ inline void LetJobsCatchUp() {
 }
 
 // Starts the real game from its first scene and runs frames until it is ready; the number
-// of frames it took, or -1. Start-up takes more than four frames (consent, remote
-// configuration), so the first terrain is meshed on the job thread, which gets to finish
+// of frames it took, or -1. The terrain is meshed on the job thread, which gets to finish
 // its work between frames.
 inline int BootFromSplash(Engine& engine, int maxFrames = 600) {
   SceneManager::Get().LoadAdditive("Splash");
