@@ -122,6 +122,9 @@ TEST_F(WorldGeneratorTest, GeneratorsRunInOrderWithTheLooksExtrasLast) {
   world->PrefabGenerators = {quor::Ref<PrefabGenerator>(a), quor::Ref<PrefabGenerator>(b)};
   game->SetCurrentCustomizer(look);
   Frames(1);
+  SettleTerrain();
+  journal.clear();
+  Frames(1);
   EXPECT_EQ(journal, (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(world->PrefabGeneratorsCount(), 2);
 
@@ -138,6 +141,8 @@ TEST_F(WorldGeneratorTest, GeneratorsRunInOrderWithTheLooksExtrasLast) {
 TEST_F(WorldGeneratorTest, ADisabledGeneratorKeepsItsInstances) {
   game->SetCurrentCustomizer(look);
   Frames(1);
+  SettleTerrain();
+  Frames(1);
   Object* first = world->GetInstance(1);
   ASSERT_NE(first, nullptr);
   platforms->SetEnabled(false);
@@ -153,6 +158,8 @@ TEST_F(WorldGeneratorTest, ADisabledGeneratorKeepsItsInstances) {
 
 TEST_F(WorldGeneratorTest, ClearsOnlyWhatItIsAskedTo) {
   game->SetCurrentCustomizer(look);
+  Frames(1);
+  SettleTerrain();
   Frames(1);
   Object* first = world->GetInstance(1);
   world->ClearOnPause();
@@ -189,6 +196,7 @@ TEST_F(WorldGeneratorTest, AnswersEveryPlatformOnceItsTerrainIsBuilt) {
   game->Offset = 5000;
   game->SetCurrentCustomizer(look);
   Frames(1);
+  SettleTerrain();
   for (int n = 1; n <= 10001;) {
     const float from = world->GetInstancePosition(n).x;
     world->Generate(from - 5.0f, from + 55.0f, false);
