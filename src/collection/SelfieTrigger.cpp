@@ -13,6 +13,7 @@
 #include "core/SaveGame.h"
 #include "core/Util.h"
 #include "flight/Lander.h"
+#include "platform/anim/Animator.h"
 #include "flight/LanderLinks.h"
 #include "flight/MainCamera.h"
 #include "flight/MoveToCameraCorner.h"
@@ -52,7 +53,7 @@ const glm::vec3 Back{0.0f, 0.0f, -1.0f};
 Lander* CurrentLander() { return Game::HasInstance() ? Game::Instance().CurrentLander.Get() : nullptr; }
 
 void SetSelfieAnimation(Lander& lander, bool on) {
-  if (lander.Animator && LanderLinks::Animator.SetBool) LanderLinks::Animator.SetBool(*lander.Animator, "selfie", on);
+  if (quor::Animator* animator = lander.ModelAnimator()) animator->SetBool("selfie", on);
 }
 
 void SetGameInput(bool enabled) {

@@ -13,6 +13,7 @@
 #include "flight/LanderLinks.h"
 #include "flight/MainCamera.h"
 #include "platform/app/DateTime.h"
+#include "platform/anim/Animator.h"
 #include "platform/app/Log.h"
 #include "platform/app/Time.h"
 #include "platform/physics/Collider.h"
@@ -133,8 +134,13 @@ void Lander::PlayTapSounds(const Controls& controls) {
   if (controls.right && !previousRight_) PlaySound(TapSound);
 }
 
+quor::Animator* Lander::ModelAnimator() const {
+  quor::Object* holder = Animator.Get();
+  return holder ? holder->GetComponent<quor::Animator>() : nullptr;
+}
+
 void Lander::SetAnimatorBool(const char* key, bool value) {
-  if (Animator && LanderLinks::Animator.SetBool) LanderLinks::Animator.SetBool(*Animator, key, value);
+  if (quor::Animator* animator = ModelAnimator()) animator->SetBool(key, value);
 }
 
 bool Lander::IsCurrentLander() const {
@@ -168,7 +174,12 @@ void Lander::OnWake() {
   quor::Object& self = GetObject();
   if (!Rigidbody) Rigidbody = GetComponent<quor::RigidBody>();
   if (!Rigidbody) quor::Log::Error("Character " + self.Name() + "doesn't have a Rigidbody");
-  if (!Animator && LanderLinks::Animator.Find) Animator = LanderLinks::Animator.Find(self);
+  if (!Animator) {
+    if (auto* animator = self.GetComponentInChildren<quor::Animator>(true)) {
+      animator->ApplyRootMotion = false;
+      Animator = &animator->GetObject();
+    }
+  }
   if (!GetComponent<ReoffsetObject>()) self.AddComponent<ReoffsetObjectWithoutStart>();
   BoneExploder = GetComponent<CrashEffect>();
   if (MeshObject) Util::ChangeLayer(MeshObject->GetTransform(), quor::Layers::NameToLayer("Lander"));
@@ -253,19 +264,16 @@ void Lander::UpdateFallingFast() {
 }
 
 void Lander::UpdateAnimator() {
-  quor::Object* animator = Animator.Get();
-  const auto& links = LanderLinks::Animator;
-  if (!animator || !links.SetBool || (links.Initialized && !links.Initialized(*animator))) return;
+  quor::Animator* animator = ModelAnimator();
+  if (!animator || !animator->Woken()) return;
   if (GameInput::HasInstance()) {
-    links.SetBool(*animator, "button_left", GameInput::Instance().Left);
-    links.SetBool(*animator, "button_right", GameInput::Instance().Right);
+    animator->SetBool("button_left", GameInput::Instance().Left);
+    animator->SetBool("button_right", GameInput::Instance().Right);
   }
-  links.SetBool(*animator, "falling_fast", FallingFast);
-  if (Rigidbody && links.SetFloat) {
-    links.SetFloat(*animator, "direction", std::clamp(Rigidbody->Velocity().x / 10.0f + 0.5f, 0.0f, 1.0f));
-  }
-  links.SetBool(*animator, "thruster_left", IsEmitting(LeftParticles) || IsEmitting(DownParticles));
-  links.SetBool(*animator, "thruster_right", IsEmitting(RightParticles) || IsEmitting(DownParticles));
+  animator->SetBool("falling_fast", FallingFast);
+  if (Rigidbody) animator->SetFloat("direction", std::clamp(Rigidbody->Velocity().x / 10.0f + 0.5f, 0.0f, 1.0f));
+  animator->SetBool("thruster_left", IsEmitting(LeftParticles) || IsEmitting(DownParticles));
+  animator->SetBool("thruster_right", IsEmitting(RightParticles) || IsEmitting(DownParticles));
 }
 
 // ---- Per physics step ----------------------------------------------------------------------------

@@ -12,6 +12,9 @@
 #include "platform/routine/Routine.h"
 #include "platform/scene/Ref.h"
 
+namespace quor {
+class Animator;
+}
 class Floor;
 class Platform;
 
@@ -22,6 +25,8 @@ class Platform;
 // per-character control styles.
 class Lander : public BaseComponent {
  public:
+  // The animator on the `Animator` object, if any.
+  quor::Animator* ModelAnimator() const;
   // The ceiling.
   static constexpr float MaxY = 48.0f;
   // Runs after the developer autopilots, which write the input first.
@@ -120,6 +125,7 @@ class Lander : public BaseComponent {
   // The tap sound for each new press while flying.
   void PlayTapSounds(const Controls& controls);
   void SetAnimatorBool(const char* key, bool value);
+
   static void PlaySound(const quor::Ref<quor::AudioSource>& sound);
   // Below the world's base terrain at its x.
   static bool BelowTerrain(const glm::vec3& p);

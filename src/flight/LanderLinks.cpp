@@ -1,6 +1,5 @@
 #include "flight/LanderLinks.h"
 
-LanderLinks::Animators LanderLinks::Animator;
 Slot<quor::Object*(std::string_view)> LanderLinks::FindView;
 Slot<std::vector<quor::Object*>()> LanderLinks::VisibleViews;
 Slot<bool()> LanderLinks::ArrivalWaitingForTap;

@@ -9,23 +9,12 @@ namespace quor {
 class Object;
 }
 
-// What the lander asks of parts of the game built after it: the model's animator, the GUI
+// What the lander asks of parts of the game built after it: the GUI
 // views that may stay up at a launch, the arrival's tap, the platform menu, the touch
 // restriction and the landing tutorial: slots (see core/Slot.h). Until their owners answer,
 // animators do nothing, no view is up and nothing holds a launch back.
 class LanderLinks {
  public:
-  // The model's animator, on the object it is found on.
-  struct Animators {
-    // The first animator among the object's descendants, with its root motion switched off.
-    Slot<quor::Object*(quor::Object& model)> Find;
-    Slot<bool(quor::Object&)> Initialized;
-    Slot<void(quor::Object&, std::string_view, bool)> SetBool;
-    Slot<void(quor::Object&, std::string_view, float)> SetFloat;
-    Slot<void(quor::Object&, bool)> SetEnabled;
-  };
-  static Animators Animator;
-
   // The registry view of that name, and every view of the registry that is visible now.
   static Slot<quor::Object*(std::string_view name)> FindView;
   static Slot<std::vector<quor::Object*>()> VisibleViews;

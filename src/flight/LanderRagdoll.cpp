@@ -1,5 +1,7 @@
 #include "flight/LanderRagdoll.h"
 
+#include "platform/anim/Animator.h"
+
 #include <algorithm>
 
 #include "core/Game.h"
@@ -93,10 +95,10 @@ void LanderRagdoll::Reset() {
 }
 
 void LanderRagdoll::EnableRagdoll() {
-  if (Animator && LanderLinks::Animator.SetEnabled) LanderLinks::Animator.SetEnabled(*Animator, false);
+  if (quor::Animator* animator = ModelAnimator()) animator->SetEnabled(false);
 }
 
 void LanderRagdoll::DisableRagdoll() {
-  if (Animator && LanderLinks::Animator.SetEnabled) LanderLinks::Animator.SetEnabled(*Animator, true);
+  if (quor::Animator* animator = ModelAnimator()) animator->SetEnabled(true);
   if (RagdollRoot) GetTransform().SetPosition(RagdollRoot->Position());
 }

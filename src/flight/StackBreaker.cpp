@@ -1,5 +1,7 @@
 #include "flight/StackBreaker.h"
 
+#include "platform/anim/Animator.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -37,9 +39,8 @@ void StackBreaker::OnFrame() {
   } else {
     stableTime_ = now;
   }
-  const auto& animators = LanderLinks::Animator;
-  if (animators.Find && animators.SetBool) {
-    if (quor::Object* animator = animators.Find(GetObject())) animators.SetBool(*animator, "falling_fast", now - stableTime_ > 0.1f);
+  if (auto* animator = GetObject().GetComponentInChildren<quor::Animator>(true)) {
+    animator->SetBool("falling_fast", now - stableTime_ > 0.1f);
   }
   if (Below) Below->Stable();
 }

@@ -35,17 +35,32 @@ struct AnimationCurve {
   glm::vec3 Evaluate(float time) const;
 };
 
+// A named moment of a clip: an animator passing it calls `Function` (with `Argument`) on the
+// components of its object that take animation events.
+struct AnimationEvent {
+  float Time = 0.0f;
+  std::string Function;
+  std::string Argument;
+  void Fields(FieldVisitor& f) {
+    f("Time", Time);
+    f("Function", Function);
+    f("Argument", Argument);
+  }
+};
+
 // A keyframed clip, loaded from resources/<name>.json.
 struct AnimationClip {
   std::string Name;
   float Length = 0.0f;
   bool Loop = false;
   std::vector<AnimationCurve> Curves;
+  std::vector<AnimationEvent> Events;
   void Fields(FieldVisitor& f) {
     f("Name", Name);
     f("Length", Length);
     f("Loop", Loop);
     f("Curves", Curves);
+    f("Events", Events);
   }
   // Poses the objects under root as the clip has them at `time`.
   void Sample(Object& root, float time) const;
