@@ -3,12 +3,29 @@
 #include <algorithm>
 #include <charconv>
 
+#include "collection/Characters.h"
+#include "collection/SelfieArea.h"
+#include "collection/SelfieCameraView.h"
+#include "collection/SelfieTrigger.h"
+#include "collection/SelfieView.h"
 #include "collection/Selfies.h"
+#include "core/Game.h"
 #include "core/GameVars.h"
+#include "core/Jobs.h"
 #include "core/Milestones.h"
 #include "core/SaveGame.h"
 #include "interface/Gui.h"
+#include "interface/GuiButton.h"
 #include "interface/GuiViews.h"
+#include "flight/Lander.h"
+#include "flight/MainCamera.h"
+#include "platform/anim/Animator.h"
+#include "platform/app/Log.h"
+#include "platform/app/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/SceneManager.h"
+#include "world/BaseTerrainGenerator.h"
+#include "world/WorldGenerator.h"
 #include "platform/net/ConsoleCommands.h"
 #include "platform/scene/Object.h"
 #include "services/AchievementManager.h"
@@ -37,6 +54,8 @@ void Commands::Register() {
   ConsoleCommands::Register("setplatform", "", Silent(&SetPlatform));
   ConsoleCommands::Register("setcoins", "", Silent(&SetCoins));
   ConsoleCommands::Register("showachievements", "", Silent(&ShowAchievementsUI));
+  ConsoleCommands::Register("screenshotmilestones", "",
+                            Silent([](const Words& args) { ScreenshotMilestonesCommand(args); }));
   // The services' own commands.
   ConsoleCommands::Register("loginandreload", "", Silent([](const Words&) { GooglePlayManager::LoginAndReload(); }));
   ConsoleCommands::Register("reloadsplash", "", Silent([](const Words&) { GooglePlayManager::ReloadSplash(); }));
@@ -97,6 +116,95 @@ void Commands::SetPlatform(const Words& args) {
 
 void Commands::SetCoins(const Words& args) {
   if (auto value = FirstInt(args)) SaveGame::Instance().SetCoins(*value);
+}
+
+bool Commands::ScreenshotMilestonesCommand(const Words&) {
+  if (!Jobs::HasInstance()) return false;
+  Jobs::Instance().StartRoutine(ScreenshotMilestones());
+  return true;
+}
+
+quor::Routine Commands::ScreenshotMilestones() {
+  Milestones::Reload();
+  Characters::Reload();
+  auto& scenes = quor::SceneManager::Get();
+  std::vector<quor::SceneOperation> loads;
+  for (MilestoneDef& m : Milestones::List()) {
+    if (m.Loaded) continue;
+    loads.push_back(scenes.LoadAdditive(m.SceneName));
+    m.Loaded = true;
+  }
+  for (const auto& load : loads) {
+    while (!load.IsDone()) co_await quor::NextFrame();
+  }
+  quor::Camera* guiCamera = Gui::Instance() ? Gui::Instance()->GuiCamera.Get() : nullptr;
+  if (guiCamera) guiCamera->SetEnabled(false);
+
+  // Copies: loading a character reloads nothing here, but the lists must not move under the loop.
+  const std::vector<Character> roster = Characters::List();
+  const std::deque<MilestoneDef> milestones = Milestones::List();
+  for (const Character& character : roster) {
+    if (!Game::HasInstance()) break;
+    Game::Instance().LoadCharacter(character.Name);
+    co_await quor::Seconds(1.0);
+    for (const MilestoneDef& milestone : milestones) {
+      co_await TakeMilestoneSelfies(milestone);
+    }
+  }
+  if (guiCamera) guiCamera->SetEnabled(true);
+}
+
+quor::Routine Commands::TakeMilestoneSelfies(MilestoneDef milestone) {
+  if (!Game::HasInstance() || !Game::Instance().CurrentLander) co_return;
+  Game& game = Game::Instance();
+  Lander& lander = *game.CurrentLander;
+  auto flying = [&lander] {
+    if (quor::Animator* animator = lander.ModelAnimator()) animator->SetBool("flying", true);
+  };
+  flying();
+  std::vector<quor::Ref<SelfieTrigger>> triggers;
+  if (quor::Object* root = quor::SceneManager::Get().GetByName(milestone.SceneName).FirstRoot()) {
+    for (SelfieTrigger* t : root->GetComponentsInChildren<SelfieTrigger>()) triggers.emplace_back(t);
+  }
+  SaveGame::Instance().SetLanderPlatform(milestone.Platform);
+  quor::Log::Info(std::to_string(milestone.Platform));
+  lander.Reset();
+  game.Reoffset();
+  if (game.MainCamera) game.MainCamera->JumpToTarget();
+  lander.CustomMovement = true;
+  const double start = quor::Time::RealtimeSinceStartup();
+  auto ready = [&] {
+    const bool terrain = WorldGenerator::HasInstance() && WorldGenerator::Instance().BaseTerrain &&
+                         WorldGenerator::Instance().BaseTerrain->Ready();
+    const bool platform = WorldGenerator::HasInstance() && WorldGenerator::Instance().GetInstance(milestone.Platform);
+    return quor::Time::RealtimeSinceStartup() - start >= 1.0 && terrain && platform;
+  };
+  while (!ready()) {
+    if (game.MainCamera) game.MainCamera->JumpToTarget();
+    co_await quor::NextFrame();
+  }
+  lander.CustomMovement = false;
+  co_await quor::NextFrame();
+
+  GuiViews* views = Gui::Views();
+  for (auto& ref : triggers) {
+    SelfieTrigger* trigger = ref.Get();
+    if (!trigger || !views) continue;
+    if (SelfieArea* area = trigger->Area.Get()) area->Hide();
+    flying();
+    quor::Routine moment = trigger->SelfieMoment();
+    // Driven by hand: the shutter is pressed as soon as the camera view offers it.
+    while (!(views->Selfie && views->Selfie->Visible)) {
+      SelfieCameraView* camera = views->SelfieCamera.Get();
+      if (camera && camera->TakePictureButton && camera->TakePictureButton->Click) camera->TakePictureButton->Click();
+      if (!moment.Step()) break;
+      co_await quor::NextFrame();
+    }
+    while (moment.Step()) {
+      if (views->Selfie) views->Selfie->Hide();
+      co_await quor::NextFrame();
+    }
+  }
 }
 
 bool Commands::IsMilestoneScene(const std::string& name) {
