@@ -9,6 +9,7 @@
 #include "flight/Trajectory.h"
 #include "interface/TextSource.h"
 #include "core/SaveGame.h"
+#include "platform/anim/Sequence.h"
 #include "platform/app/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -205,15 +206,18 @@ bool Platform::FallingOnThisPlatform() const {
                    GetTransform().Position().x);
 }
 
+quor::Sequence* Platform::Alarm() const {
+  return AlarmSequence ? AlarmSequence->GetComponent<quor::Sequence>() : nullptr;
+}
+
 void Platform::UpdateAlarm() {
-  const auto& sequence = PlatformLinks::Sequences;
-  const bool sequenced = AlarmSequence && sequence.IsPlaying;
+  quor::Sequence* alarm = Alarm();
   if (FallingOnThisPlatform()) {
-    if (sequenced && !sequence.IsPlaying(*AlarmSequence) && sequence.Play) sequence.Play(*AlarmSequence);
+    if (alarm && !alarm->IsPlaying()) alarm->Play();
     if (AlarmSound && !AlarmSound->IsPlaying()) AlarmSound->Play();
     return;
   }
-  if (sequenced && sequence.IsPlaying(*AlarmSequence) && sequence.Stop) sequence.Stop(*AlarmSequence);
+  if (alarm && alarm->IsPlaying()) alarm->Stop();
   if (AlarmSound && AlarmSound->IsPlaying()) AlarmSound->Stop();
 }
 
@@ -234,7 +238,8 @@ void Platform::UpdateColumn() {
 }
 
 void Platform::UpdateLamps() {
-  const bool alarm = AlarmSequence && PlatformLinks::Sequences.IsPlaying && PlatformLinks::Sequences.IsPlaying(*AlarmSequence);
+  const quor::Sequence* sequence = Alarm();
+  const bool alarm = sequence && sequence->IsPlaying();
   SaveGame& save = SaveGame::Instance();
   const int lit = alarm ? -1 : LitLamp(save.Loop(), save.MaxLanderPlatform(), Index, static_cast<int>(LightSequence.size()));
   for (size_t i = 0; i < LightSequence.size(); ++i) {

@@ -14,6 +14,7 @@
 #include "world/PrefabInterface.h"
 
 namespace quor {
+class Sequence;
 class Object;
 }
 
@@ -56,7 +57,7 @@ class Platform : public quor::Component, public PrefabInterface {
   };
   static RunCounters& Counters();
 
-  quor::Ref<quor::Object> AlarmSequence;
+  quor::Ref<quor::Object> AlarmSequence;  // its timeline sequence plays while the alarm sounds
   quor::Ref<quor::AudioSource> AlarmSound;
   quor::Ref<quor::Object> Label;
   int Index = 0;
@@ -112,6 +113,7 @@ class Platform : public quor::Component, public PrefabInterface {
   }
 
  private:
+  quor::Sequence* Alarm() const;
   void UpdateAlarm();
   void UpdateLamps();
   void UpdateFriendMarker();

@@ -36,13 +36,5 @@ class PlatformLinks {
   // Whether the player is signed in to Facebook; none when there is no Facebook manager.
   static Slot<std::optional<bool>()> FacebookSignedIn;
 
-  // A timeline sequence on an object.
-  struct Sequence {
-    Slot<void(quor::Object&)> Play;
-    Slot<void(quor::Object&)> Stop;
-    Slot<bool(quor::Object&)> IsPlaying;
-  };
-  static Sequence Sequences;
-
   static View* Find(std::string_view name) { return FindView(name); }
 };

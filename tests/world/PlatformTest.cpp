@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/anim/Sequence.h"
+
 #include <map>
 
 #include "core/GameVars.h"
@@ -408,6 +410,11 @@ TEST_F(PlatformLandingTest, TheAlarmSoundsWhileTheLanderFallsFastOntoThePlatform
   alarm->Clip = Resources::Load<AudioClip>("coin");
   alarm->Loop = true;
   p->AlarmSound.Reset(alarm);
+  Object* flash = Object::Create("AlarmSequence", &p->GetTransform());
+  auto* sequence = flash->AddComponent<Sequence>();
+  sequence->Length = 30;
+  sequence->Loop = true;
+  p->AlarmSequence.Reset(flash);
   Frames(1);
 
   body->SetVelocity({0, -8, 0});
@@ -415,6 +422,7 @@ TEST_F(PlatformLandingTest, TheAlarmSoundsWhileTheLanderFallsFastOntoThePlatform
   ASSERT_TRUE(lander->FallingFast);
   EXPECT_TRUE(p->FallingOnThisPlatform());
   EXPECT_TRUE(alarm->IsPlaying());
+  EXPECT_TRUE(sequence->IsPlaying()) << "the alarm's lights play with its sound";
 
   // Falling beside it.
   body->GetTransform().SetPosition({30, 20, 0});
@@ -422,6 +430,7 @@ TEST_F(PlatformLandingTest, TheAlarmSoundsWhileTheLanderFallsFastOntoThePlatform
   Frames(1);
   EXPECT_FALSE(p->FallingOnThisPlatform());
   EXPECT_FALSE(alarm->IsPlaying());
+  EXPECT_FALSE(sequence->IsPlaying());
 
   // Resting, nothing falls.
   body->GetTransform().SetPosition({0, 20, 0});
