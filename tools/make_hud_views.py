@@ -168,7 +168,7 @@ def fuel_bar():
 
 
 def credit_counter():
-    content = obj("Content", [-6.35, 3.95, 0], children=[
+    content = obj("Content", [-5.9, 3.95, 0], children=[
         sprite("Shadow", "Shadow", [0.05, -0.08, 0.02], [4.4, 1.5], "#000000c0"),
         sprite("Panel", "Panel", [0, 0, 0], [3.9, 1.1], INK, sliced=True, border=0.42),
         sprite("Coin", "Coin", [-1.4, 0, -0.01], [0.8, 0.8], "#ffffffff"),
@@ -184,11 +184,11 @@ def credit_counter():
 
 
 def combo_counter():
-    content = obj("Content", [-6.6, 2.62, 0], [{"type": "quor.Animation", "Clips": ["anim/ComboBar"]}], [
+    content = obj("Content", [-6.1, 2.62, 0], [{"type": "quor.Animation", "Clips": ["anim/ComboBar"]}], [
         sprite("Shadow", "Shadow", [0.05, -0.08, 0.02], [3.9, 1.45], "#000000c0"),
         sprite("Panel", "Panel", [0, 0, 0], [3.4, 1.0], INK, sliced=True, border=0.38),
-        sprite("Star", "Star", [-1.22, 0.08, -0.01], [0.62, 0.62], GOLD),
-        text("Combo", [0.3, 0.1, -0.01], [2.5, 0.6], 0.4, CREAM, key="HudCombo", bold=True, align="MiddleLeft",
+        sprite("Star", "Star", [-1.28, 0.08, -0.01], [0.56, 0.56], GOLD),
+        text("Combo", [0.38, 0.1, -0.01], [2.4, 0.6], 0.38, CREAM, key="HudCombo", bold=True, align="MiddleLeft",
              numbers=["N"]),
         sprite("BarBack", "Panel", [0.18, -0.3, -0.01], [2.6, 0.16], "#0b1224ff", sliced=True, border=0.08),
         obj("BarPivot", [-1.1, -0.3, -0.02], children=[

@@ -4,9 +4,9 @@
 #include "collection/Characters.h"
 #include "collection/MaterialBackup.h"
 #include "core/Game.h"
-#include "core/GameLinks.h"
 #include "core/GameVars.h"
 #include "core/SaveGame.h"
+#include "interface/CreditCounterView.h"
 #include "interface/Gui.h"
 #include "interface/GuiButton.h"
 #include "interface/GuiViews.h"
@@ -127,7 +127,8 @@ void CharacterGetView::SellCharacter() {
   SaveGame& save = SaveGame::Instance();
   save.SetCoins(save.Coins() + GameVars::CoinsForDuplicateCharacter);
   save.Save();
-  if (GameLinks::CountCredits) GameLinks::CountCredits(GameVars::CoinsForDuplicateCharacter);
+  GuiViews* views = Gui::Views();
+  if (CreditCounterView* counter = views ? views->CreditCounter.Get() : nullptr) counter->Count(GameVars::CoinsForDuplicateCharacter);
   if (Game::HasInstance()) Game::Instance().LoadCharacter(character_);
 }
 

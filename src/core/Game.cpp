@@ -12,7 +12,10 @@
 #include "core/GameLinks.h"
 #include "core/GameTime.h"
 #include "core/GameVars.h"
+#include "interface/ComboCounterView.h"
+#include "interface/CreditCounterView.h"
 #include "interface/Gui.h"
+#include "interface/GuiViews.h"
 #include "core/Milestones.h"
 #include "core/Tween.h"
 #include "core/SaveGame.h"
@@ -59,6 +62,17 @@ void Call(const F& link, auto&&... args) {
 template <class F>
 void Achieve(F unlock) {
   if (Achievements::AchievementManager::HasInstance()) unlock(Achievements::AchievementManager::Instance());
+}
+
+// The counters of the head-up display; nothing without an interface.
+void PlayOnComboCounter(const char* sequence) {
+  GuiViews* views = Gui::Views();
+  if (ComboCounterView* combo = views ? views->ComboCounter.Get() : nullptr) combo->Play(sequence);
+}
+
+void CountOnCreditCounter(int32_t amount) {
+  GuiViews* views = Gui::Views();
+  if (CreditCounterView* counter = views ? views->CreditCounter.Get() : nullptr) counter->Count(amount);
 }
 
 }  // namespace
@@ -332,7 +346,7 @@ void Game::RewardNewPlatform(int32_t number) {
 void Game::CountCombo() {
   SaveGame& save = SaveGame::Instance();
   if (save.Combo() + 1 > save.BestCombo()) {
-    Call(GameLinks::PlayComboSequence, save.BestedCombo() || save.BestCombo() <= 4 ? "Count" : "HighScoreCount");
+    PlayOnComboCounter(save.BestedCombo() || save.BestCombo() <= 4 ? "Count" : "HighScoreCount");
     save.SetBestedCombo(true);
   }
   save.SetCombo(save.Combo() + 1);
@@ -351,7 +365,7 @@ void Game::RaiseComboTarget(int32_t combo) {
   // Past the table the target doubles (720, 1440, ...).
   save.SetTargetCombo(next != comboTargets_.end() ? *next : 2 * target);
   save.SetTargetStartCombo(combo);
-  Call(GameLinks::PlayComboSequence, "AchievementCount");
+  PlayOnComboCounter("AchievementCount");
   StartRoutine(ComboBonus());
 }
 
@@ -369,7 +383,7 @@ void Game::PaySkipOver(int32_t number) {
   for (const CoinRange& range : GameVars::CoinsPerSkipOver) {
     if (range.Contains(d)) {
       save.SetCoins(save.Coins() + range.Coins);
-      Call(GameLinks::CountCredits, range.Coins);
+      CountOnCreditCounter(range.Coins);
       skips.push_back(key);
       save.SetSkipOverPlatforms(skips);
       return;
@@ -424,7 +438,7 @@ quor::Routine Game::ComboBonus() {
   co_await quor::Seconds(1.3);
   SaveGame& save = SaveGame::Instance();
   save.SetCoins(save.Coins() + GameVars::CoinsPerComboTarget);
-  Call(GameLinks::CountCredits, GameVars::CoinsPerComboTarget);
+  CountOnCreditCounter(GameVars::CoinsPerComboTarget);
   // The landing's save came before the bonus: keep it too.
   save.Save();
 }
@@ -433,7 +447,7 @@ void Game::PickedUpCoin(Coin* coin) {
   SaveGame& save = SaveGame::Instance();
   save.SetCoins(save.Coins() + GameVars::CoinsPerGrab());
   coinsPickedUp_.emplace_back(coin);
-  Call(GameLinks::CountCredits, 0);
+  CountOnCreditCounter(0);
 }
 
 void Game::PickedUpCow() {

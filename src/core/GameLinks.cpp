@@ -2,8 +2,6 @@
 
 Slot<void()> GameLinks::SendPosition;
 Slot<void()> GameLinks::UpdateFriends;
-Slot<void(std::string_view)> GameLinks::PlayComboSequence;
-Slot<void(int)> GameLinks::CountCredits;
 Slot<void(std::string_view, bool)> GameLinks::ShowViewAnimated;
 Slot<bool(std::string_view)> GameLinks::ViewPlaying;
 Slot<void()> GameLinks::TicketTutorial;

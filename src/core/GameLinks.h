@@ -17,10 +17,6 @@ class GameLinks {
   static Slot<void()> SendPosition;
   static Slot<void()> UpdateFriends;
 
-  // The combo counter's sequences ("Count", "HighScoreCount", "AchievementCount") and the
-  // credit counter's count.
-  static Slot<void(std::string_view sequence)> PlayComboSequence;
-  static Slot<void(int amount)> CountCredits;
   // A registry view by name ("Fade", "Intro"): show or hide it animated, and whether it is
   // still playing its sequence.
   static Slot<void(std::string_view view, bool show)> ShowViewAnimated;

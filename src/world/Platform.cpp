@@ -7,6 +7,12 @@
 #include "core/GameVars.h"
 #include "flight/Lander.h"
 #include "flight/Trajectory.h"
+#include "interface/Gui.h"
+#include "interface/GuiTrack.h"
+#include "interface/GuiViews.h"
+#include "interface/RateUsView.h"
+#include "interface/SuppliesArrivalMessageView.h"
+#include "interface/SupplyBoxGetView.h"
 #include "interface/TextSource.h"
 #include "core/SaveGame.h"
 #include "platform/anim/Sequence.h"
@@ -136,6 +142,7 @@ void Platform::ShowSupplyBox() {
 void Platform::OnLand() {
   SaveGame& save = SaveGame::Instance();
   RunCounters& counters = Counters();
+  GuiViews* views = Gui::Views();
   const auto show = [](const char* name, quor::Transform* track = nullptr) {
     if (auto* view = PlatformLinks::Find(name)) {
       if (track) view->Track(*track);
@@ -151,7 +158,10 @@ void Platform::OnLand() {
     showRateUs_ = false;
     save.SetLastShowRateUsPlatform(Index);
     save.Save();
-    show("RateUs", &GetTransform());
+    if (RateUsView* rate = views ? views->RateUs.Get() : nullptr) {
+      if (GuiTrack* track = rate->Track.Get()) track->TrackTransform.Reset(&GetObject());
+      rate->ShowAnimated();
+    }
   } else if (showFacebookPrompt_ && save.ArrivalPlatform() < Index) {
     showFacebookPrompt_ = false;
     save.SetLastFacebookPromptPlatform(Index);
@@ -159,8 +169,8 @@ void Platform::OnLand() {
     show("FacebookPlatformPrompt", &GetTransform());
   } else if (showSupplyBox_) {
     showSupplyBox_ = false;
-    if (auto* arrival = PlatformLinks::Find("SuppliesArrivalMessage")) arrival->HideAnimated();
-    show("SupplyBoxGet");
+    if (SuppliesArrivalMessageView* arrival = views ? views->SuppliesArrivalMessage.Get() : nullptr) arrival->HideAnimated();
+    if (SupplyBoxGetView* box = views ? views->SupplyBoxGet.Get() : nullptr) box->ShowAnimated();
     if (SupplyBox) SupplyBox->SetActive(false);
     counters.sessionSupplyBox = -1;
     save.SetSupplyBoxLandingTime(quor::DateTime::Now() + GameVars::TimeToSupplyBoxNotification);
@@ -169,14 +179,15 @@ void Platform::OnLand() {
   }
 
   // The message about a box waiting on the next platform follows that box.
-  auto* arrival = PlatformLinks::Find("SuppliesArrivalMessage");
+  SuppliesArrivalMessageView* arrival = views ? views->SuppliesArrivalMessage.Get() : nullptr;
   if (!arrival) return;
   const quor::Object* next = WorldGenerator::HasInstance() ? WorldGenerator::Instance().GetInstance(Index + 1) : nullptr;
   const Platform* nextPlatform = next ? next->GetComponent<Platform>() : nullptr;
   if (nextPlatform && nextPlatform->showSupplyBox_ && nextPlatform->SupplyBox) {
-    if (!arrival->Visible()) arrival->ShowAnimated();
-    arrival->Track(nextPlatform->SupplyBox->GetTransform());
-  } else if (arrival->Visible() && !arrival->Hiding()) {
+    // Pointed at the box first, so the marker comes in over it.
+    if (GuiTrack* track = arrival->Track.Get()) track->TrackTransform.Reset(nextPlatform->SupplyBox.Get());
+    if (!arrival->Visible) arrival->ShowAnimated();
+  } else if (arrival->Visible && !arrival->Hiding) {
     arrival->HideAnimated();
   }
 }

@@ -28,8 +28,7 @@ class PlatformLinks {
     virtual void Track(quor::Transform& target) = 0;
   };
 
-  // A registry view by name ("TryCharacterMessage", "RateUs", "FacebookPlatformPrompt",
-  // "SuppliesArrivalMessage", "SupplyBoxGet"), or none.
+  // A registry view by name ("TryCharacterMessage", "FacebookPlatformPrompt"), or none.
   static Slot<View*(std::string_view name)> FindView;
   // The view carried by an object (a platform's friend marker), or none.
   static Slot<View*(quor::Object& object)> ViewOf;

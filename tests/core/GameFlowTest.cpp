@@ -13,6 +13,8 @@
 #include "core/SaveGame.h"
 #include "flight/Lander.h"
 #include "flight/MainCamera.h"
+#include "platform/anim/Sequence.h"
+#include "platform/anim/SequenceEvent.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/PlayGamesService.h"
@@ -23,11 +25,35 @@
 #include "interface/TextSource.h"
 #include "support/EngineTest.h"
 #include "support/GameWithoutStartUp.h"
+#include "support/GuiScene.h"
 #include "world/Platform.h"
 #include "world/ReoffsetObject.h"
 #include "world/WorldGenerator.h"
 
 namespace quor::testing::gameflow {
+
+// Notes the combo counter's sequence it sits on when that sequence starts.
+class NoteSequence : public SequenceEvent {
+ public:
+  inline static std::vector<std::string>* Journal = nullptr;
+  void OnTrigger() override {
+    if (Journal) Journal->push_back("play " + GetSequence()->GetObject().Name());
+  }
+};
+QUOR_SEQUENCE_EVENT(NoteSequence);
+
+// A combo counter whose sequences say when they are played.
+std::string ComboCounterGui() {
+  std::string sequences;
+  for (const char* name : {"Count", "HighScoreCount", "AchievementCount"}) {
+    sequences += std::string(sequences.empty() ? "" : ",") + R"({"name": ")" + name +
+                 R"(", "components": [{"type": "quor.Sequence", "Length": 2, "Events": [{"Type": "quor.testing.gameflow.NoteSequence"}]}]})";
+  }
+  return GuiSceneJson(1000, 600,
+                      R"({"name": "Views", "components": [{"type": "GuiViews", "ComboCounter": "Gui/ComboCounter"}]},)" +
+                          ViewJson("ComboCounter", "ComboCounterView", 500, 300, 100, 50, "", sequences),
+                      R"("Views": "Gui/Views")");
+}
 
 // Platform n lies at x = Xs[n - 1] with its deck top at y 0.
 constexpr float Xs[] = {0, 10, 20, 30, 100, 110, 130, 123, 140, 150};
@@ -56,17 +82,25 @@ class GameFlowTest : public EngineTest {
         {"type": "quor.RigidBody", "Constraints": 120, "UseGravity": false},
         {"type": "quor.CapsuleCollider", "Center": [0, 1, 0], "Radius": 0.5, "Height": 2},
         {"type": "Lander"}]}]})");
+    Scene("Gui", ComboCounterGui());
+    NoteSequence::Journal = &calls;
     engine().Scenes().LoadNow("Flow");
+    engine().Scenes().LoadNow("Gui");
     game = Object::FindFirst<GameWithoutStartUp>();
     lander = Object::FindFirst<Lander>();
     game->CurrentLander = lander;
     game->OnPlatform = true;
     links();
     Frames(1);
+    // The counter's own first frame plays "Count"; only what the game asks counts.
+    calls.clear();
+  }
+  void TearDown() override {
+    NoteSequence::Journal = nullptr;
+    EngineTest::TearDown();
   }
 
   void links() {
-    GameLinks::PlayComboSequence = [this](std::string_view s) { Note("play " + std::string(s)); };
     GameLinks::ShowViewAnimated = [this](std::string_view v, bool show) { Note((show ? "show " : "hide ") + std::string(v)); };
   }
   void Note(const std::string& s) { calls.push_back(s); }

@@ -6,6 +6,14 @@
 
 #include "core/GameVars.h"
 #include "core/SaveGame.h"
+#include "interface/Gui.h"
+#include "interface/GuiTrack.h"
+#include "interface/GuiViews.h"
+#include "interface/RateUsView.h"
+#include "interface/SuppliesArrivalMessageView.h"
+#include "interface/SupplyBoxGetView.h"
+#include "platform/app/Application.h"
+#include "platform/scene/SceneManager.h"
 #include "services/NewerSave.h"
 #include "support/EngineTest.h"
 #include "support/PhysicsObjects.h"
@@ -191,6 +199,15 @@ class PlatformLandingTest : public EngineTest {
     DateTime::SetClockForTesting(At(12).ToUniversalTime());
     PlatformLinks::FindView = [this](std::string_view name) -> PlatformLinks::View* { return &views[std::string(name)]; };
     PlatformLinks::FacebookSignedIn = [] { return std::optional<bool>(false); };
+    // The interface's own views: the supply box, its marker and the rate prompt.
+    SceneManager::Get().LoadNow("Gui");
+    Frames(1);
+  }
+  GuiViews& Views() { return *Gui::Views(); }
+  static bool Going(const GuiView& view) { return !view.Visible || view.Hiding; }
+  void TearDown() override {
+    Application::SetPlatform(RuntimePlatform::LinuxDesktop);
+    EngineTest::TearDown();
   }
 
   Platform* MakePlatform() {
@@ -211,10 +228,10 @@ TEST_F(PlatformLandingTest, ABoxIsShownPlacedAndCollectedOnLanding) {
   p->Place(11);
   EXPECT_EQ(p->Offered(), Item::SupplyBox);
   EXPECT_TRUE(p->SupplyBox->ActiveSelf());
-  views["SuppliesArrivalMessage"].visible = true;
+  Views().SuppliesArrivalMessage->ShowAnimated();
   p->OnLand();
-  EXPECT_EQ(views["SupplyBoxGet"].shows, 1);
-  EXPECT_EQ(views["SuppliesArrivalMessage"].hides, 1);
+  EXPECT_TRUE(Views().SupplyBoxGet->Visible);
+  EXPECT_TRUE(Going(*Views().SuppliesArrivalMessage));
   EXPECT_FALSE(p->SupplyBox->ActiveSelf());
   EXPECT_EQ(p->Offered(), Item::None);
   EXPECT_EQ(Platform::Counters().sessionSupplyBox, -1);
@@ -266,9 +283,10 @@ TEST_F(PlatformLandingTest, TheRatePromptIsStoredAndTracksThePlatform) {
   Platform* p = MakePlatform();
   p->Place(99);
   ASSERT_EQ(p->Offered(), Item::RateUs);
+  Application::SetPlatform(RuntimePlatform::Android);
   p->OnLand();
-  EXPECT_EQ(views["RateUs"].shows, 1);
-  EXPECT_EQ(views["RateUs"].tracked, &p->GetTransform());
+  EXPECT_TRUE(Views().RateUs->Visible);
+  EXPECT_EQ(Views().RateUs->Track->TrackTransform.Get(), &p->GetObject());
   EXPECT_EQ(Save().LastShowRateUsPlatform(), 99);
   SaveGame::Forget();
   EXPECT_EQ(SaveGame::Instance().LastShowRateUsPlatform(), 99);
@@ -297,14 +315,13 @@ TEST_F(PlatformLandingTest, TheArrivalMessageFollowsTheBoxOnTheNextPlatform) {
   Platform* landed = world->GetInstance(20)->GetComponent<Platform>();
   Platform* next = world->GetInstance(21)->GetComponent<Platform>();
   ASSERT_EQ(next->Offered(), Item::SupplyBox);
-  FakeView& arrival = views["SuppliesArrivalMessage"];
+  SuppliesArrivalMessageView& arrival = *Views().SuppliesArrivalMessage;
   landed->OnLand();
-  EXPECT_EQ(arrival.shows, 1);
-  EXPECT_EQ(arrival.tracked, &next->SupplyBox->GetTransform());
+  EXPECT_TRUE(arrival.Visible);
+  EXPECT_EQ(arrival.Track->TrackTransform.Get(), next->SupplyBox.Get());
   // Landing on 21 takes the box; 22 is not placed, so the message goes.
   next->OnLand();
-  EXPECT_EQ(arrival.hides, 1);
-  EXPECT_FALSE(arrival.visible);
+  EXPECT_TRUE(Going(arrival));
 }
 
 TEST_F(PlatformLandingTest, TheColumnThatMeetsTheGroundIsShown) {
