@@ -18,6 +18,5 @@ void ArrivalHUDView::Fields(quor::FieldVisitor& f) {
 }
 
 void ArrivalHUDView::OnBegin() {
-  GuiView::OnBegin();
   if (TextSource* text = TapText.Get()) text->SetText(Gui::TV() ? ScriptLocalization::Click() : ScriptLocalization::Tap());
 }

@@ -16,7 +16,6 @@ void ArrivalMessageView::Fields(quor::FieldVisitor& f) {
 }
 
 void ArrivalMessageView::OnBegin() {
-  GuiView::OnBegin();
   if (GuiButton* dismiss = DismissButton.Get()) dismiss->Click = [this] { Dismiss(); };
 }
 

@@ -25,7 +25,6 @@ void ComboCounterView::Fields(quor::FieldVisitor& f) {
 }
 
 void ComboCounterView::OnBegin() {
-  GuiView::OnBegin();
   // The combo leaderboard, for a player signed in to the games account.
   if (GuiButton* button = Button.Get()) {
     button->Click = [] {

@@ -23,7 +23,6 @@ void CreditCounterView::Fields(quor::FieldVisitor& f) {
 }
 
 void CreditCounterView::OnBegin() {
-  GuiView::OnBegin();
   if (GuiButton* button = Button.Get()) {
     button->Click = [] {
       if (!Game::HasInstance() || !Game::Instance().OnPlatform || !SaveGame::Instance().TicketAvailable()) return;

@@ -36,7 +36,6 @@ void FuelBarView::Fields(quor::FieldVisitor& f) {
 }
 
 void FuelBarView::OnBegin() {
-  GuiView::OnBegin();
   StartRoutine(Run());
 }
 

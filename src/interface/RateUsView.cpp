@@ -23,7 +23,6 @@ void RateUsView::Fields(quor::FieldVisitor& f) {
 }
 
 void RateUsView::OnBegin() {
-  GuiView::OnBegin();
   if (GuiButton* b = NeverButton.Get()) b->Click = [this] { Never(); };
   if (GuiButton* b = LaterButton.Get()) b->Click = [this] { Later(); };
   if (GuiButton* b = YesButton.Get()) b->Click = [this] { Yes(); };

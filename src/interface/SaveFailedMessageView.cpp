@@ -24,7 +24,6 @@ void SaveFailedMessageView::Fields(quor::FieldVisitor& f) {
 }
 
 void SaveFailedMessageView::OnBegin() {
-  GuiView::OnBegin();
   if (GuiButton* dismiss = DismissButton.Get()) dismiss->Click = [this] { HideAnimated(); };
 }
 

@@ -31,7 +31,6 @@ void SupplyBoxGetView::Fields(quor::FieldVisitor& f) {
 }
 
 void SupplyBoxGetView::OnBegin() {
-  GuiView::OnBegin();
   if (GuiButton* open = OpenButton.Get()) open->Click = [this] { Open(); };
   if (GuiButton* dismiss = DismissButton.Get()) dismiss->Click = [this] { Dismiss(); };
 }
