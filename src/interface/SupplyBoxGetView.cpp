@@ -1,6 +1,6 @@
 #include "interface/SupplyBoxGetView.h"
 
-#include "core/GameLinks.h"
+#include "core/Game.h"
 #include "core/GameVars.h"
 #include "core/SaveGame.h"
 #include "interface/CreditCounterView.h"
@@ -61,7 +61,7 @@ void SupplyBoxGetView::Dismiss() {
   if (LocalNotifications::HasInstance()) LocalNotifications::Instance().ReScheduleAll();
   GuiViews* views = Gui::Views();
   if (CreditCounterView* counter = views ? views->CreditCounter.Get() : nullptr) counter->Count(coins_);
-  if (GameLinks::TicketTutorial) GameLinks::TicketTutorial();
+  if (Game::HasInstance()) Game::Instance().DoTicketTutorial();
 }
 
 int32_t SupplyBoxGetView::CoinsForDraw(float r, int32_t multiplier) {
