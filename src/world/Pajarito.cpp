@@ -4,6 +4,7 @@
 #include "platform/app/Time.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
+#include "platform/scene/Object.h"
 #include "platform/scene/Transform.h"
 
 QUOR_COMPONENT(Pajarito);

@@ -25,7 +25,6 @@
 #include "interface/TextSource.h"
 #include "support/EngineTest.h"
 #include "support/GameWithoutStartUp.h"
-#include "support/GuiScene.h"
 #include "world/Platform.h"
 #include "world/ReoffsetObject.h"
 #include "world/WorldGenerator.h"
@@ -42,17 +41,20 @@ class NoteSequence : public SequenceEvent {
 };
 QUOR_SEQUENCE_EVENT(NoteSequence);
 
-// A combo counter whose sequences say when they are played.
-std::string ComboCounterGui() {
+// The interface root with the toast and a combo counter whose sequences say when they are played.
+std::string GuiRoot() {
   std::string sequences;
   for (const char* name : {"Count", "HighScoreCount", "AchievementCount"}) {
     sequences += std::string(sequences.empty() ? "" : ",") + R"({"name": ")" + name +
                  R"(", "components": [{"type": "quor.Sequence", "Length": 2, "Events": [{"Type": "quor.testing.gameflow.NoteSequence"}]}]})";
   }
-  return GuiSceneJson(1000, 600,
-                      R"({"name": "Views", "components": [{"type": "GuiViews", "ComboCounter": "Gui/ComboCounter"}]},)" +
-                          ViewJson("ComboCounter", "ComboCounterView", 500, 300, 100, 50, "", sequences),
-                      R"("Views": "Gui/Views")");
+  return R"({"name": "Gui", "components": [{"type": "Gui", "GuiCamera": "Gui/GuiCamera", "Views": "Gui/Views"}], "children": [
+      {"name": "GuiCamera", "position": [0, 0, -15], "components": [{"type": "quor.Camera", "Orthographic": true,
+        "OrthographicSize": 5, "ClearFlags": 1, "CullingMask": 32}]},
+      {"name": "Views", "components": [{"type": "GuiViews", "ComboCounter": "Gui/ComboCounter"}]},
+      {"template": "AchievementMessage"},
+      {"name": "ComboCounter", "components": [{"type": "ComboCounterView"}], "children": [)" +
+         sequences + "]}]}";
 }
 
 // Platform n lies at x = Xs[n - 1] with its deck top at y 0.
@@ -69,11 +71,10 @@ class GameFlowTest : public EngineTest {
     }
     Overlay("resources/FlowPlatforms.json", list + "]}");
     Template("DefaultPlatform", R"({"name": "DefaultPlatform", "components": [{"type": "Platform"}]})");
-    Scene("Flow", R"({"objects": [
+    Scene("Flow", R"({"objects": [)" + GuiRoot() + R"(,
       {"name": "Game", "components": [{"type": "quor.testing.GameWithoutStartUp", "MainCamera": "Rig",
                                         "DefaultPlatform": {"template": "DefaultPlatform"}},
                                        {"type": "Achievements.AchievementManager"}]},
-      {"template": "AchievementMessage"},
       {"name": "World", "components": [{"type": "WorldGenerator", "PlatformGenerator": "World/Platforms"}],
        "children": [{"name": "Platforms", "components": [{"type": "PlatformGenerator", "PrePosition": "FlowPlatforms"}]}]},
       {"name": "Rig", "position": [0, 5, -40], "components": [{"type": "MainCamera"}],
@@ -82,10 +83,8 @@ class GameFlowTest : public EngineTest {
         {"type": "quor.RigidBody", "Constraints": 120, "UseGravity": false},
         {"type": "quor.CapsuleCollider", "Center": [0, 1, 0], "Radius": 0.5, "Height": 2},
         {"type": "Lander"}]}]})");
-    Scene("Gui", ComboCounterGui());
     NoteSequence::Journal = &calls;
     engine().Scenes().LoadNow("Flow");
-    engine().Scenes().LoadNow("Gui");
     game = Object::FindFirst<GameWithoutStartUp>();
     lander = Object::FindFirst<Lander>();
     game->CurrentLander = lander;
