@@ -5,6 +5,7 @@
 #include <string>
 
 #include "collection/Characters.h"
+#include "collection/Selfies.h"
 #include "core/Game.h"
 #include "core/GameVars.h"
 #include "core/SaveGame.h"
@@ -21,6 +22,10 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Object.h"
+#include "services/AchievementManager.h"
+#include "services/GooglePlayButton.h"
+#include "services/GooglePlayManager.h"
+#include "services/Leaderboard.h"
 #include "services/PrivacyManager.h"
 
 QUOR_COMPONENT(MenuPlatform);
@@ -53,7 +58,8 @@ bool ShowView(quor::Ref<GuiView> GuiViews::*field) {
   return true;
 }
 
-bool PlayGamesPresent() { return MenuLinks::PlayGamesSignedIn && MenuLinks::PlayGamesSignedIn().has_value(); }
+bool PlayGamesPresent() { return GooglePlayManager::HasInstance(); }
+bool PlayGamesSignedIn() { return GooglePlayManager::HasInstance() && GooglePlayManager::Instance().LoggedIn(); }
 
 }  // namespace
 
@@ -164,13 +170,13 @@ void MenuPlatform::WireClicks() {
   });
   wire(AchievementsButton, [this] {
     if (!PlayGamesPresent()) return;
-    if (!*MenuLinks::PlayGamesSignedIn()) StartRoutine(SignIn());
-    else if (MenuLinks::ShowAchievements) MenuLinks::ShowAchievements();
+    if (!PlayGamesSignedIn()) StartRoutine(SignIn());
+    else if (Achievements::AchievementManager::HasInstance()) Achievements::AchievementManager::Instance().ShowAchievementUI([] {});
   });
   wire(LeaderboardButton, [this] {
     if (!PlayGamesPresent()) return;
-    if (!*MenuLinks::PlayGamesSignedIn()) StartRoutine(SignIn());
-    else if (MenuLinks::ShowLeaderboard) MenuLinks::ShowLeaderboard();
+    if (!PlayGamesSignedIn()) StartRoutine(SignIn());
+    else Leaderboard::ShowLeaderboard();
   });
   wire(PersonalizedAdsButton, [this] {
     if (PrivacyManager::HasInstance()) StartRoutine(PrivacyManager::Instance().RequestUMPConsent(true));
@@ -280,12 +286,10 @@ void MenuPlatform::FillColumn() {
     }
   });
   Step("selfie", [&] {
-    if (tv || !MenuLinks::Selfies) return;
-    const std::optional<MenuLinks::Counts> counts = MenuLinks::Selfies();
-    if (!counts) return;
+    if (tv) return;
     if (TextSource* text = SelfiesText.Get()) {
-      text->SetInteger("N", counts->Done);
-      text->SetInteger("T", counts->Total);
+      text->SetInteger("N", Selfies::TakenCount());
+      text->SetInteger("T", Selfies::Total());
     }
     Add(SelfieButton.Get());
   });
@@ -295,11 +299,11 @@ void MenuPlatform::FillColumn() {
     Add(BackToPlatformButton.Get());
   });
   Step("achievements", [&] {
-    const std::optional<MenuLinks::Counts> counts = MenuLinks::Achievements ? MenuLinks::Achievements() : std::nullopt;
-    if (!counts) return;
+    if (!Achievements::AchievementManager::HasInstance()) return;
+    const Achievements::AchievementManager& achievements = Achievements::AchievementManager::Instance();
     if (TextSource* text = AchievementText.Get()) {
-      text->SetInteger("N", counts->Done);
-      text->SetInteger("T", counts->Total);
+      text->SetInteger("N", achievements.AchievedCount());
+      text->SetInteger("T", achievements.Total());
     }
     Add(AchievementsButton.Get());
   });
@@ -370,7 +374,7 @@ quor::Routine MenuPlatform::CloseRoutine() {
 
 quor::Routine MenuPlatform::SignIn() {
   SetTouchEnabled(false);
-  if (MenuLinks::LoginAndLoad) co_await MenuLinks::LoginAndLoad();
+  if (GooglePlayManager::HasInstance()) co_await GooglePlayManager::Instance().LoginAndLoad();
   SetTouchEnabled(true);
 }
 

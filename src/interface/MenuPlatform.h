@@ -9,6 +9,7 @@
 #include "platform/routine/Routine.h"
 #include "platform/scene/Ref.h"
 
+class GooglePlayButton;
 class GuiButton;
 class SoundButton;
 class TextSource;
@@ -35,7 +36,7 @@ class MenuPlatform : public GuiView {
   quor::Ref<GuiButton> TicketToGoButton;
   quor::Ref<GuiButton> SelfieButton;
   quor::Ref<GuiButton> BackButton;
-  quor::Ref<GuiButton> GooglePlayButton;
+  quor::Ref<::GooglePlayButton> GooglePlayButton;
   quor::Ref<GuiButton> ReplayKitButton;
   quor::Ref<::SoundButton> SoundButton;
   quor::Ref<GuiButton> FacebookButton;

@@ -6,6 +6,7 @@
 
 #include "core/SaveGame.h"
 #include "flight/LanderLinks.h"
+#include "collection/Selfies.h"
 #include "interface/GuiButton.h"
 #include "interface/LocalizeUtil.h"
 #include "interface/MenuLinks.h"
@@ -17,10 +18,20 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/scene/Object.h"
 #include "platform/text/Localization.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "services/AchievementManager.h"
+#include "services/GooglePlayManager.h"
 #include "services/PrivacyManager.h"
 #include "support/GameWithGui.h"
 
 namespace quor::testing {
+
+// Achievements that cannot be counted, as when their record is unreadable.
+class UncountableAchievements : public Achievements::AchievementManager {
+ public:
+  int32_t AchievedCount() const override { throw std::runtime_error("the achievements cannot be read"); }
+};
+
 namespace {
 
 class MenuPlatformTest : public GameWithGui {
@@ -48,12 +59,14 @@ class MenuPlatformTest : public GameWithGui {
     save().SetCoins(coins);
   }
 
-  // Every service present: selfies, achievements, a signed-in Play Games account, Facebook.
-  static void AllServices() {
-    MenuLinks::Selfies = [] { return MenuLinks::Counts{2, 9}; };
-    MenuLinks::Achievements = [] { return MenuLinks::Counts{3, 11}; };
-    MenuLinks::PlayGamesSignedIn = [] { return std::optional<bool>(true); };
+  // The scenes with every service: achievements, a signed-in games account, Facebook;
+  // `extra` components besides.
+  void LoadWithServices(const std::string& achievements = "Achievements.AchievementManager", const std::string& extra = "") {
     MenuLinks::FacebookPresent = [] { return true; };
+    Load(R"({"type": ")" + achievements + R"("})" + (extra.empty() ? "" : ", " + extra));
+    GooglePlayManager::Create();
+    Frames(1);
+    GooglePlayManager::Instance().state = GooglePlayManager::PlayManagerState::LoggedIn;
   }
 
   // Opens the column and lets it unfold; the names of its buttons in slot order.
@@ -84,11 +97,12 @@ TEST_F(MenuPlatformTest, TheColumnHoldsWhatThePlayerCanUseInItsOrder) {
   };
   const std::vector<Case> cases = {
       {"coins short, on the farthest platform, no services", 38, 12, false, false, false,
-       {"CharacterButton", "TicketToGoButton", "SoundButton"}},
+       {"CharacterButton", "TicketToGoButton", "SelfieButton", "SoundButton"}},
       {"a ticket, one platform back", 75, 13, false, false, false,
-       {"CharacterButton", "TicketButton", "BackToPlatformButton", "SoundButton"}},
+       {"CharacterButton", "TicketButton", "SelfieButton", "BackToPlatformButton", "SoundButton"}},
       {"a ship waiting: no ticket button, the rest move up", 75, 13, true, false, false,
-       {"CharacterButton", "BackToPlatformButton", "SoundButton"}},
+       {"CharacterButton", "SelfieButton", "BackToPlatformButton", "SoundButton"}},
+      {"no services on a TV", 38, 13, false, true, false, {"CharacterButton", "TicketToGoButton", "BackToPlatformButton", "SoundButton"}},
       {"every service on a phone", 75, 13, false, false, true,
        {"CharacterButton", "TicketButton", "SelfieButton", "BackToPlatformButton", "AchievementsButton", "LeaderboardButton",
         "FacebookButton", "GooglePlayButton", "SoundButton"}},
@@ -100,8 +114,8 @@ TEST_F(MenuPlatformTest, TheColumnHoldsWhatThePlayerCanUseInItsOrder) {
     SCOPED_TRACE(c.name);
     if (&c != &cases.front()) Fresh();
     if (c.tv) Application::SetPlatform(RuntimePlatform::AndroidTV);
-    if (c.services) AllServices();
-    Load();
+    if (c.services) LoadWithServices();
+    else Load();
     Stand(c.coins, c.farthest);
     if (c.shipWaiting) save().SetArrivalPlatform(15);
     EXPECT_EQ(OpenColumn(), c.column);
@@ -111,15 +125,16 @@ TEST_F(MenuPlatformTest, TheColumnHoldsWhatThePlayerCanUseInItsOrder) {
 }
 
 TEST_F(MenuPlatformTest, TheButtonsSayTheirCounts) {
-  AllServices();
-  Load();
+  LoadWithServices();
+  Achievements::AchievementManager::Instance().achieved[Achievements::AchievementType::Combo6] = true;
+  Achievements::AchievementManager::Instance().achieved[Achievements::AchievementType::WinGame] = true;
   Stand(38, 57);
   save().SetCombo(14);
   OpenColumn();
   EXPECT_EQ(menu().CreditsToGoText->ActualText(), "22") << "60 coins for a ticket, 38 in hand";
   EXPECT_EQ(menu().BackToText->ActualText(), "Back to 57");
-  EXPECT_EQ(menu().SelfiesText->ActualText(), "Selfies 2/9");
-  EXPECT_EQ(menu().AchievementText->ActualText(), "Achievements 3/11");
+  EXPECT_EQ(menu().SelfiesText->ActualText(), "Selfies 0/" + std::to_string(Selfies::Total()));
+  EXPECT_EQ(menu().AchievementText->ActualText(), "Achievements 2/11");
   EXPECT_EQ(menu().BestScoreText->ActualText(), "Best combo 14");
 
   // The coins-to-go button only tells.
@@ -131,24 +146,23 @@ TEST_F(MenuPlatformTest, TheButtonsSayTheirCounts) {
 TEST_F(MenuPlatformTest, AStepThatFailsLeavesOutItsButtonAndTheRestStill) {
   struct Case {
     const char* name;
-    std::function<void()> breakIt;
+    const char* achievements;
+    bool facebookFails;
     std::vector<std::string> column;
   };
   const std::vector<Case> cases = {
-      {"the selfie files cannot be read",
-       [] { MenuLinks::Selfies = []() -> std::optional<MenuLinks::Counts> { throw std::runtime_error("no selfies"); }; },
-       {"CharacterButton", "TicketToGoButton", "AchievementsButton", "SoundButton"}},
-      {"the achievements cannot be counted",
-       [] { MenuLinks::Achievements = []() -> std::optional<MenuLinks::Counts> { throw std::runtime_error("no count"); }; },
-       {"CharacterButton", "TicketToGoButton", "SelfieButton", "SoundButton"}},
+      {"the achievements cannot be counted", "quor.testing.UncountableAchievements", false,
+       {"CharacterButton", "TicketToGoButton", "SelfieButton", "LeaderboardButton", "FacebookButton", "GooglePlayButton",
+        "SoundButton"}},
+      {"the Facebook account cannot be asked", "Achievements.AchievementManager", true,
+       {"CharacterButton", "TicketToGoButton", "SelfieButton", "AchievementsButton", "LeaderboardButton", "GooglePlayButton",
+        "SoundButton"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (&c != &cases.front()) Fresh();
-    MenuLinks::Selfies = [] { return MenuLinks::Counts{0, 9}; };
-    MenuLinks::Achievements = [] { return MenuLinks::Counts{0, 11}; };
-    c.breakIt();
-    Load();
+    LoadWithServices(c.achievements);
+    if (c.facebookFails) MenuLinks::FacebookPresent = []() -> bool { throw std::runtime_error("no answer"); };
     Stand(10);
     EXPECT_EQ(OpenColumn(), c.column);
     EXPECT_TRUE(log.Contains("is left out")) << "the failure is logged";
@@ -198,8 +212,7 @@ TEST_F(MenuPlatformTest, ItLeavesAtATakeOffEvenWithItsColumnOpen) {
 }
 
 TEST_F(MenuPlatformTest, TenButtonsComeInFourHundredthsApartAndLeaveInTwoHundredthsLastFirst) {
-  AllServices();
-  Load(R"({"type": "PrivacyManager"})");
+  LoadWithServices("Achievements.AchievementManager", R"({"type": "PrivacyManager"})");
   ASSERT_TRUE(FramesUntil([] { return PrivacyManager::HasInstance() && PrivacyManager::Instance().Ready; }));
   ASSERT_TRUE(PrivacyManager::GDPRApplies()) << "the consent stand-in answers that consent applies";
   Stand(75, 13);
@@ -343,3 +356,5 @@ TEST_F(MenuPlatformTest, TheSoundSwitchStoresItsChoiceAndSetsTheMixer) {
 
 }  // namespace
 }  // namespace quor::testing
+
+QUOR_COMPONENT(quor::testing::UncountableAchievements);
