@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "collection/CharacterSelectView.h"
 #include "core/SaveGame.h"
 #include "interface/Gui.h"
 #include "interface/GuiView.h"

@@ -4,9 +4,11 @@
 #include <exception>
 #include <string>
 
+#include "collection/CharacterSelectView.h"
 #include "collection/Characters.h"
 #include "collection/Selfies.h"
 #include "core/Game.h"
+#include "core/LaunchMenu.h"
 #include "core/GameVars.h"
 #include "core/SaveGame.h"
 #include "flight/LanderLinks.h"
@@ -50,7 +52,8 @@ void Focus(GuiView* view) {
 GuiViews* Registry() { return Gui::Views(); }
 
 // A view of the registry, shown over the menu; false when the registry does not hold it.
-bool ShowView(quor::Ref<GuiView> GuiViews::*field) {
+template <class View>
+bool ShowView(quor::Ref<View> GuiViews::*field) {
   GuiViews* views = Registry();
   GuiView* view = views ? (views->*field).Get() : nullptr;
   if (!view) return false;

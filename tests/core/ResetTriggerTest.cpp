@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "collection/CharacterSelectView.h"
 #include "core/ResetTrigger.h"
 #include "core/SaveGame.h"
 #include "interface/Gui.h"
@@ -42,7 +43,7 @@ class ResetTriggerTest : public EngineTest {
     SaveGame::Forget();
     Scene("Gui", GuiSceneJson(Screen::Width(), Screen::Height(),
                               R"({"name": "Views", "components": [{"type": "GuiViews", "CharacterSelect": "Gui/Select"}]},
-                                 {"name": "Select", "components": [{"type": "GuiView"}], "children": [{"name": "Art"}]})",
+                                 {"name": "Select", "components": [{"type": "CharacterSelectView"}], "children": [{"name": "Art"}]})",
                               R"("Views": "Gui/Views")"));
     Scene("Host", R"({"objects": [{"name": "Reset", "components": [{"type": "ResetTrigger"}]}]})");
     engine().Scenes().LoadNow("Gui");
