@@ -107,7 +107,7 @@ def button(name, pos, collider, art, sound, extra=None, component="GuiButton", a
 # The intro: the title, an orange rule under it, and the tap hint.
 
 def intro():
-    tap_hint = obj("TapHint", (0, -3.1), children=[
+    tap_hint = obj("TapHint", (0, -0.7), children=[
         sprite("Shadow", "Shadow", (6.4, 1.8), SHADOW, (0.05, -0.12, 0.02)),
         sprite("Pill", "Panel", (5.8, 1.15), NAVY, sliced=True, border=0.55),
         sprite("Disc", "Circle", (0.8, 0.8), ORANGE, (-2.2, 0, -0.01)),

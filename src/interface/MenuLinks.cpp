@@ -1,9 +1,5 @@
 #include "interface/MenuLinks.h"
 
 std::function<bool()> MenuLinks::FacebookPresent;
-std::function<bool()> MenuLinks::ArrivalButtonShown;
 
-void MenuLinks::Clear() {
-  FacebookPresent = {};
-  ArrivalButtonShown = {};
-}
+void MenuLinks::Clear() { FacebookPresent = {}; }

@@ -12,12 +12,18 @@
 #include "core/GameVars.h"
 #include "core/SaveGame.h"
 #include "flight/LanderLinks.h"
+#include "interface/ArrivalHUDView.h"
+#include "interface/ArrivalMessageView.h"
+#include "interface/ComboCounterView.h"
+#include "interface/CreditCounterView.h"
+#include "interface/FuelBarView.h"
 #include "interface/Gui.h"
 #include "interface/GuiButton.h"
 #include "interface/GuiViews.h"
 #include "interface/LocalizeUtil.h"
 #include "interface/MenuLinks.h"
 #include "interface/SoundButton.h"
+#include "interface/SuppliesArrivalMessageView.h"
 #include "interface/TextSource.h"
 #include "platform/app/Log.h"
 #include "platform/physics/Collider2D.h"
@@ -193,10 +199,21 @@ void MenuPlatform::WireClicks() {
 void MenuPlatform::BuildConcurrentViews() {
   GuiViews* v = Registry();
   if (!v) return;
-  ConcurrentViews = {v->FuelBar,           v->SelfieArea,         v->CreditCounter,          v->ComboCounter,
-                     v->ArrivalMessage,    v->TutorialTicket,     v->TutorialTicketAppleTV,  v->ArriveHurryMessage,
-                     v->SuppliesArrivalMessage, v->ArrivalHUD,    v->AchievementMessage,     v->ReplayKitMessage1,
-                     v->ReplayKitMessage2, v->ReplayKitErrorMessage, quor::Ref<GuiView>(this)};
+  ConcurrentViews = {quor::Ref<GuiView>(v->FuelBar),
+                     v->SelfieArea,
+                     quor::Ref<GuiView>(v->CreditCounter),
+                     quor::Ref<GuiView>(v->ComboCounter),
+                     quor::Ref<GuiView>(v->ArrivalMessage),
+                     v->TutorialTicket,
+                     v->TutorialTicketAppleTV,
+                     v->ArriveHurryMessage,
+                     quor::Ref<GuiView>(v->SuppliesArrivalMessage),
+                     quor::Ref<GuiView>(v->ArrivalHUD),
+                     v->AchievementMessage,
+                     v->ReplayKitMessage1,
+                     v->ReplayKitMessage2,
+                     v->ReplayKitErrorMessage,
+                     quor::Ref<GuiView>(this)};
 }
 
 void MenuPlatform::SwapForJapanese() {
@@ -385,7 +402,9 @@ quor::Routine MenuPlatform::SignIn() {
 
 bool MenuPlatform::MustBeAway() const {
   SaveGame& save = SaveGame::Instance();
-  const bool arrivalShown = MenuLinks::ArrivalButtonShown && MenuLinks::ArrivalButtonShown();
+  GuiViews* views = Registry();
+  const ArrivalHUDView* arrival = views ? views->ArrivalHUD.Get() : nullptr;
+  const bool arrivalShown = arrival && arrival->Button && arrival->Button->GetObject().ActiveInHierarchy();
   return !Game::Instance().OnPlatform || !OnlyVisibleViews(ConcurrentViews) || arrivalShown ||
          (save.LanderPlatform() <= LastPlatformWithoutMenu && save.SupplyBoxCount() < 1);
 }

@@ -7,6 +7,8 @@
 #include "core/SaveGame.h"
 #include "flight/LanderLinks.h"
 #include "collection/Selfies.h"
+#include "interface/ArrivalHUDView.h"
+#include "interface/FuelBarView.h"
 #include "interface/GuiButton.h"
 #include "interface/LocalizeUtil.h"
 #include "interface/MenuLinks.h"
@@ -177,6 +179,7 @@ TEST_F(MenuPlatformTest, TheMenuComesFromPlatformTenOrAfterASupplyBoxWhileTheLan
     bool resting;
     bool otherView;
     bool shown;
+    bool arrivalTap = false;
   };
   const std::vector<Case> cases = {
       {"platform 9 before a supply box", 9, 0, true, false, false},
@@ -184,6 +187,8 @@ TEST_F(MenuPlatformTest, TheMenuComesFromPlatformTenOrAfterASupplyBoxWhileTheLan
       {"platform 9 after a supply box", 9, 1, true, false, true},
       {"platform 10 in flight", 10, 0, false, false, false},
       {"platform 12 under the exit prompt", 12, 1, true, true, false},
+      {"platform 12 beside the fuel bar", 12, 1, true, false, true},
+      {"platform 12 while an arrived ship waits for its tap", 12, 1, true, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -193,6 +198,11 @@ TEST_F(MenuPlatformTest, TheMenuComesFromPlatformTenOrAfterASupplyBoxWhileTheLan
     save().SetSupplyBoxCount(c.boxes);
     game().OnPlatform = c.resting;
     if (c.otherView) views().ExitPrompt->ShowAnimated();
+    if (std::string(c.name).find("fuel bar") != std::string::npos) views().FuelBar->Show();
+    if (c.arrivalTap) {
+      views().ArrivalHUD->Show();
+      views().ArrivalHUD->Button->GetObject().SetActive(true);
+    }
     Frames(40);
     EXPECT_EQ(menu().Visible, c.shown);
   }
