@@ -41,7 +41,6 @@ bool ResetTrigger::InCorner(glm::vec2 pointer, int width, int height) {
 }
 
 void ResetTrigger::OnFrame() {
-  Component::OnFrame();
   if (!CharacterSelectionOpen()) return;
   const std::optional<glm::vec2> pointer = PointerDown();
   if (!pointer || !InCorner(*pointer, quor::Screen::Width(), quor::Screen::Height())) return;

@@ -15,7 +15,6 @@ void ExitPromptView::Fields(quor::FieldVisitor& f) {
 }
 
 void ExitPromptView::OnBegin() {
-  GuiView::OnBegin();
   if (GuiButton* no = NoButton.Get()) no->Click = [this] { HideAnimated(); };
   if (GuiButton* yes = YesButton.Get()) yes->Click = [] { quor::Application::Quit(); };
 }

@@ -37,7 +37,6 @@ void IntroView::Fields(quor::FieldVisitor& f) {
 }
 
 void IntroView::OnBegin() {
-  GuiView::OnBegin();
   if (TextSource* tap = Tap.Get()) tap->SetText(Gui::TV() ? ScriptLocalization::Click() : WithoutIcon(ScriptLocalization::Tap()));
 }
 

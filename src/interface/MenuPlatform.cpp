@@ -107,7 +107,6 @@ void MenuPlatform::OnWake() {
 }
 
 void MenuPlatform::OnTeardown() {
-  GuiView::OnTeardown();
   LanderLinks::PlatformMenuOpen = {};
 }
 
@@ -117,7 +116,6 @@ void MenuPlatform::OnBegin() {
     buttonOrder_.push_back(button ? button->GetTransform().LocalPosition() : glm::vec3(0.0f));
   }
   if (quor::Object* stuff = TicketStuffParent.Get()) stuff->SetActive(false);
-  GuiView::OnBegin();
   for (auto& button : AllButtons) {
     if (!button) continue;
     button->GetObject().SetActive(false);
