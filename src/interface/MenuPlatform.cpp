@@ -6,6 +6,8 @@
 
 #include "collection/CharacterSelectView.h"
 #include "collection/Characters.h"
+#include "collection/SelfieArea.h"
+#include "collection/SelfieGalleryView.h"
 #include "collection/Selfies.h"
 #include "core/Game.h"
 #include "core/LaunchMenu.h"
@@ -198,7 +200,7 @@ void MenuPlatform::BuildConcurrentViews() {
   GuiViews* v = Registry();
   if (!v) return;
   ConcurrentViews = {quor::Ref<GuiView>(v->FuelBar),
-                     v->SelfieArea,
+                     quor::Ref<GuiView>(v->SelfieArea),
                      quor::Ref<GuiView>(v->CreditCounter),
                      quor::Ref<GuiView>(v->ComboCounter),
                      quor::Ref<GuiView>(v->ArrivalMessage),
