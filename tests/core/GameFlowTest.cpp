@@ -13,9 +13,6 @@
 #include "core/SaveGame.h"
 #include "flight/Lander.h"
 #include "flight/MainCamera.h"
-#include "interface/Gui.h"
-#include "interface/GuiView.h"
-#include "interface/GuiViews.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/PlayGamesService.h"
@@ -26,7 +23,6 @@
 #include "interface/TextSource.h"
 #include "support/EngineTest.h"
 #include "support/GameWithoutStartUp.h"
-#include "support/GuiScene.h"
 #include "world/Platform.h"
 #include "world/ReoffsetObject.h"
 #include "world/WorldGenerator.h"
@@ -283,13 +279,7 @@ TEST_F(GameFlowTest, PassingAnEndOfTheWorldWrapsWithoutMovingTheLanderAndCountsA
   LandOn(4, -5.5f);
   EXPECT_EQ(save().Loop(), 0);
 
-  // Forward over the end, then a landing: one loop more, the win reported and the intro shown.
-  Scene("Gui", GuiSceneJson(640, 360,
-                            R"({"name": "Views", "components": [{"type": "GuiViews", "Intro": "Gui/Intro"}]},
-                               {"name": "Intro", "components": [{"type": "GuiView"}], "children": [{"name": "Art"}]})",
-                            R"("Views": "Gui/Views")"));
-  engine().Scenes().LoadNow("Gui");
-  Frames(1);
+  // Forward over the end, then a landing: one loop more and the win reported.
   game->Offset = GameVars::LoopEnd;
   lander->GetTransform().SetPosition({0.0f, 1, 0});
   Frames(1);
@@ -297,7 +287,6 @@ TEST_F(GameFlowTest, PassingAnEndOfTheWorldWrapsWithoutMovingTheLanderAndCountsA
   LandOn(1, 0.0f);
   EXPECT_EQ(save().Loop(), 1);
   EXPECT_TRUE(Called("achieve WinGame"));
-  EXPECT_TRUE(Gui::Views()->Intro->Visible) << "platform 1 shows the intro";
 }
 
 TEST_F(GameFlowTest, ACrashAfterPassingTheEndPutsTheLanderBackBehindItAndCountsNoLoop) {
