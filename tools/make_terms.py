@@ -185,6 +185,23 @@ HUD_TEXTS = {
     "MessageOk": ["OK", "حسنًا", "OK", "확인", "好", "好", "OK", "OK", "Aceptar", "ОК"],
 }
 
+# Texts of the platform menu and the exit prompt.
+MENU_TEXTS = {
+    "ExitQuestion": ["Leave the game?", "هل تريد مغادرة اللعبة؟", "ゲームを終了しますか？", "게임을 종료할까요?", "要退出游戏吗？",
+                     "要離開遊戲嗎？", "Spiel verlassen?", "Quitter le jeu ?", "¿Salir del juego?", "Выйти из игры?"],
+    "MenuToGo": ["to a ticket", "للتذكرة", "チケットまで", "코인 더 필요", "即可换票", "即可換票", "bis zum Ticket", "pour un ticket",
+                 "para un billete", "до билета"],
+    "MenuSelfiesCount": ["Selfies {N}/{T}", "صور السيلفي {N}/{T}", "セルフィー {N}/{T}", "셀카 {N}/{T}", "自拍 {N}/{T}", "自拍 {N}/{T}",
+                         "Selfies {N}/{T}", "Selfies {N}/{T}", "Selfis {N}/{T}", "Селфи {N}/{T}"],
+    "MenuBackTo": ["Back to {N}", "العودة إلى {N}", "{N}に戻る", "{N}(으)로 돌아가기", "返回第{N}个", "返回第{N}個", "Zurück zu {N}",
+                   "Retour à {N}", "Volver a {N}", "Назад к {N}"],
+    "MenuAchievements": ["Achievements {N}/{T}", "الإنجازات {N}/{T}", "実績 {N}/{T}", "업적 {N}/{T}", "成就 {N}/{T}", "成就 {N}/{T}",
+                         "Erfolge {N}/{T}", "Succès {N}/{T}", "Logros {N}/{T}", "Достижения {N}/{T}"],
+    "MenuPrivacy": ["Privacy", "الخصوصية", "プライバシー", "개인정보", "隐私", "隱私", "Datenschutz", "Confidentialité", "Privacidad",
+                    "Конфиденциальность"],
+    "MenuAccount": ["Account", "الحساب", "アカウント", "계정", "账号", "帳號", "Konto", "Compte", "Cuenta", "Аккаунт"],
+}
+
 CHARACTERS = {
     "Max": ["Max", "ماكس", "マックス", "맥스", "马克斯", "馬克斯", "Max", "Max", "Max", "Макс"],
     "Borvo": ["Borvo", "بورفو", "ボルヴォ", "보르보", "博尔沃", "博爾沃", "Borvo", "Borvo", "Borvo", "Борво"],
@@ -278,7 +295,7 @@ SCALES = ["Million", "Billion", "Trillion", "Quadrillion", "Quintillion", "Sexti
 
 def table(index, lang):
     terms = {}
-    for term, texts in list(TEXTS.items()) + list(VIEW_TEXTS.items()) + list(HUD_TEXTS.items()):
+    for term, texts in list(TEXTS.items()) + list(VIEW_TEXTS.items()) + list(HUD_TEXTS.items()) + list(MENU_TEXTS.items()):
         terms[term] = texts[index]
     for name, texts in CHARACTERS.items():
         terms["Character" + name] = texts[index]
@@ -293,7 +310,7 @@ def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "localization", "terms")
     os.makedirs(root, exist_ok=True)
     for index, lang in enumerate(LANGUAGES):
-        for term, texts in list(TEXTS.items()) + list(VIEW_TEXTS.items()) + list(HUD_TEXTS.items()) + list(CHARACTERS.items()):
+        for term, texts in list(TEXTS.items()) + list(VIEW_TEXTS.items()) + list(HUD_TEXTS.items()) + list(MENU_TEXTS.items()) + list(CHARACTERS.items()):
             if len(texts) != len(LANGUAGES):
                 raise SystemExit(f"{term} has {len(texts)} texts for {len(LANGUAGES)} languages")
         with open(os.path.join(root, lang + ".json"), "w", encoding="utf-8") as f:

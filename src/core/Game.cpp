@@ -15,6 +15,7 @@
 #include "interface/ComboCounterView.h"
 #include "interface/CreditCounterView.h"
 #include "interface/Gui.h"
+#include "interface/GuiView.h"
 #include "interface/GuiViews.h"
 #include "core/Milestones.h"
 #include "core/Tween.h"
@@ -114,6 +115,11 @@ void Game::LoadGuiOnce() {
   Gui::RunOnInstance(*this, [] {});
 }
 
+void Game::ShowIntro() {
+  GuiViews* views = Gui::Views();
+  if (GuiView* intro = views ? views->Intro.Get() : nullptr) intro->ShowAnimated();
+}
+
 void Game::SetCurrentCustomizer(WorldCustomizer* customizer) {
   currentCustomizer_ = customizer;
   PropertyCustomizer::CustomizeAll();
@@ -183,6 +189,9 @@ quor::Routine Game::LoadRoutine() {
     if (WorldGenerator::HasInstance() && WorldGenerator::Instance().GetInstance(n)) {
       OnPlatform = true;
       Ready = true;
+      // The lander was put down resting, so no contact lands it: a start on platform 1
+      // greets the player as a landing there does.
+      if (n == 1) Gui::RunOnInstance(*this, ShowIntro);
       co_return;
     }
     quor::Log::Info("Waiting...  " + std::to_string(n));
@@ -402,7 +411,7 @@ void Game::RecordLanding(int32_t number) {
     Achieve([](Achievements::AchievementManager& a) { a.WinGame(); });
   }
   RecordBest();
-  if (save.LanderPlatform() == 1) Call(GameLinks::ShowViewAnimated, "Intro", true);
+  if (save.LanderPlatform() == 1) ShowIntro();
 }
 
 void Game::RecordBest() {

@@ -136,6 +136,8 @@ class Game : public SingletonComponent<Game> {
   void SettleOn(Platform& platform);
   void PlaceLanderOnPlatform();
   void LoadGuiOnce();
+  // The title over platform 1.
+  static void ShowIntro();
   // The number brought into 1..LastPlatform; a number outside is logged with `what` the game
   // does with it ("starting"), unless that is null.
   static int32_t PlatformOfTheWorld(int32_t number, const char* what);

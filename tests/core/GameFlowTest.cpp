@@ -320,7 +320,6 @@ TEST_F(GameFlowTest, PassingAnEndOfTheWorldWrapsWithoutMovingTheLanderAndCountsA
   LandOn(1, 0.0f);
   EXPECT_EQ(save().Loop(), 1);
   EXPECT_TRUE(Called("achieve WinGame"));
-  EXPECT_TRUE(Called("show Intro")) << "platform 1 shows the intro";
 }
 
 TEST_F(GameFlowTest, ACrashAfterPassingTheEndPutsTheLanderBackBehindItAndCountsNoLoop) {

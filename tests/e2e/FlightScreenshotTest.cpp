@@ -9,6 +9,9 @@
 #include "flight/BoneExploder.h"
 #include "flight/Lander.h"
 #include "flight/MainCamera.h"
+#include "interface/Gui.h"
+#include "interface/GuiView.h"
+#include "interface/GuiViews.h"
 #include "platform/input/InputInjection.h"
 #include "platform/input/KeyCode.h"
 #include "platform/render/Graphics.h"
@@ -48,6 +51,8 @@ class FlightScreenshotTest : public EngineTest {
 TEST_F(FlightScreenshotTest, TheThrustersBurnWithVisiblePlumes) {
   if (!engine().Module<Window>()) GTEST_SKIP() << "No OpenGL here: " << Window::OpenError();
   ASSERT_TRUE(Boot());
+  // The intro's orange would count as flame; only the plumes are measured.
+  if (GuiViews* views = Gui::Views(); views && views->Intro) views->Intro->Hide();
   Frames(60);
   const int resting = FlamePixels(Picture("flight-resting.png"));
   InputInjection::KeyDown(KeyCode::RightArrow);

@@ -105,16 +105,16 @@ TEST_F(SdlEventPumpTest, TheWindowReachesTheApplication) {
   EXPECT_TRUE(engine().QuitRequested());
 }
 
-TEST_F(SdlEventPumpTest, EscapeOnTheFirstSceneQuits) {
+TEST_F(SdlEventPumpTest, EscapeReachesTheGameAsTheBackKeyAndQuitsNothingByItself) {
   SceneManager::Get().LoadNow("Splash");
   Frames(1);
-  EXPECT_FALSE(engine().QuitRequested());
   SDL_Event key{};
   key.type = SDL_KEYDOWN;
   key.key.keysym.sym = SDLK_ESCAPE;
   Push(key);
   Frames(1);
-  EXPECT_TRUE(engine().QuitRequested());
+  EXPECT_TRUE(Input::Current().KeyDown(KeyCode::Escape));
+  EXPECT_FALSE(engine().QuitRequested()) << "leaving is the exit prompt's to ask";
 }
 
 }  // namespace

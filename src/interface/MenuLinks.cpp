@@ -1,0 +1,5 @@
+#include "interface/MenuLinks.h"
+
+std::function<bool()> MenuLinks::FacebookPresent;
+
+void MenuLinks::Clear() { FacebookPresent = {}; }
