@@ -280,6 +280,7 @@ def lander_scene(name, parts=PARTS, style="Classic"):
             {"type": "BoneExploder"},
             {"type": "LanderThrusterAudio", "Loop": f"{root}/ThrusterLoop"},
             {"type": "LanderLoopAudio", "Loop": f"{root}/FlightLoop"},
+            {"type": "CowPicker", "PickSFX": f"{root}/PickSound"},
         ],
         "children": [
             model,
@@ -293,6 +294,7 @@ def lander_scene(name, parts=PARTS, style="Classic"):
             sound("TapSound", "bounce", "MainMixer/Interface", 0.6),
             sound("ThrusterLoop", "thrust", "MainMixer/Thrusters", 1.0, True),
             sound("FlightLoop", "wind", "MainMixer/Ambient", 1.0, True),
+            sound("PickSound", "coin", "MainMixer/Effects", 0.8),
         ] + extra,
     }]}
 
