@@ -4,14 +4,19 @@
 #include <chrono>
 #include <filesystem>
 
+#include "collection/CharacterSelectView.h"
+#include "collection/Characters.h"
 #include "core/Game.h"
 #include "core/SaveGame.h"
 #include "flight/Lander.h"
+#include "interface/Gui.h"
+#include "interface/GuiViews.h"
 #include "platform/app/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/InputInjection.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/Files.h"
+#include "world/WorldCustomizer.h"
 
 namespace {
 
@@ -109,5 +114,50 @@ void BM_FrameInFlight(benchmark::State& state) {
   state.counters["x"] = lander.GetTransform().Position().x + static_cast<float>(Game::Instance().Offset);
 }
 BENCHMARK(BM_FrameInFlight)->Unit(benchmark::kMicrosecond);
+
+// Switching character from the carousel: from the tap on Play to the end of the first frame
+// that draws the new lander in its own world, alternating between two characters of
+// different worlds. "frames" is how many frames the switch takes.
+void BM_CharacterSwitch(benchmark::State& state) {
+  ScratchSave save;
+  quor::Engine engine;
+  if (BootToReady(engine) < 0) {
+    state.SkipWithError("the game never became ready");
+    return;
+  }
+  for (int i = 0; i < 30; ++i) engine.Frame();
+  const std::string ids[] = {"Pellu", "Strax"};
+  for (const auto& id : ids) SaveGame::Instance().SetCharacterOwned(id, true);
+  CharacterSelectView* carousel = Gui::Views() ? Gui::Views()->CharacterSelect.Get() : nullptr;
+  if (!carousel) {
+    state.SkipWithError("there is no carousel");
+    return;
+  }
+  int n = 0, frames = 0;
+  for (auto _ : state) {
+    const std::string& id = ids[n++ % 2];
+    const Character* next = Characters::ByName(id);
+    carousel->ShowAnimated();
+    engine.Frame();
+    const auto start = std::chrono::steady_clock::now();
+    carousel->LoadCharacter(id);
+    frames = 0;
+    auto arrived = [&] {
+      const WorldCustomizer* look = Game::Instance().CurrentCustomizer();
+      return SaveGame::Instance().CurrentCharacter() == id && look &&
+             quor::SceneManager::Get().SceneOf(look->GetObject()).Name() == next->World;
+    };
+    while (!arrived() && frames < 600) {
+      engine.Frame();
+      ++frames;
+    }
+    // The first frame drawn with the new lander and world.
+    engine.Frame();
+    ++frames;
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.counters["frames"] = frames;
+}
+BENCHMARK(BM_CharacterSwitch)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 
 }  // namespace

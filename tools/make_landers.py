@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the lander scenes of the characters that share the classic lander's build.
+"""Writes the roster (resources/Characters.json) and every character's lander scenes and model.
 
 Every scene's first root object carries the Lander: a capsule body two units high with its
 pivot at the feet, a skinned low-poly model with a bone for each of its body, nose, window,
@@ -11,14 +11,6 @@ import json
 import os
 
 import lowpoly
-
-LANDERS = {
-    # name: (body colour, trim colour)
-    "Max": ("#f28c28ff", "#f4f1e8ff"),
-    "Golden": ("#e8b923ff", "#7a5a12ff"),
-    "Orbeck": ("#7b5ec8ff", "#d9f0ffff"),
-}
-
 
 def material(name, colour):
     return {"shader": "Tarvik/ToonLighting",
@@ -71,28 +63,194 @@ PARTS = [
 ]
 
 
-def lander_model(body, trim):
+# The roster: every character's own model (parts as in PARTS, each on its own bone so that a
+# crash breaks it apart), colours by part kind, control style, world and how many characters
+# must be owned before a ticket may bring it. The first roots of the lander scenes all share
+# the classic build's body collider, plumes, bursts and sounds.
+def legs(kind="t", spread=0.55, height=0.3, size=(0.12, 0.6, 0.12), turn=20):
+    return [("LeftLeg", "Box", kind, [-spread, height, 0], list(size), -turn),
+            ("RightLeg", "Box", kind, [spread, height, 0], list(size), turn)]
+
+
+def nozzles(kind="t", spread=0.45, height=0.35):
+    return [("LeftNozzle", "Cylinder", kind, [-spread, height, 0], [0.3, 0.25, 0.3], 30),
+            ("RightNozzle", "Cylinder", kind, [spread, height, 0], [0.3, 0.25, 0.3], -30)]
+
+
+def eyes(kind="e", y=1.4, spread=0.22, z=-0.45, size=0.2):
+    return [("LeftEye", "Sphere", kind, [-spread, y, z], [size, size, size * 0.6], 0),
+            ("RightEye", "Sphere", kind, [spread, y, z], [size, size, size * 0.6], 0)]
+
+
+CHARACTERS = {
+    "Max": dict(colours={"b": "#f28c28ff", "t": "#f4f1e8ff"}, parts=PARTS, world="DefaultWorld"),
+    "Golden": dict(colours={"b": "#e8b923ff", "t": "#7a5a12ff", "a": "#fff2a8ff"}, world="AutumnWorld", parts=[
+        ("Body", "Sphere", "b", [0, 1.05, 0], [1.3, 1.2, 1.3], 0),
+        ("Ring", "Cylinder", "t", [0, 1.05, 0], [1.45, 0.06, 1.45], 0),
+        ("CrownLeft", "Cone", "a", [-0.3, 1.8, 0], [0.25, 0.4, 0.25], 15),
+        ("CrownMiddle", "Cone", "a", [0, 1.9, 0], [0.25, 0.5, 0.25], 0),
+        ("CrownRight", "Cone", "a", [0.3, 1.8, 0], [0.25, 0.4, 0.25], -15),
+        ("Window", "Sphere", "t", [0, 1.15, -0.55], [0.35, 0.35, 0.2], 0)] + legs() + nozzles()),
+    "Orbeck": dict(colours={"b": "#7b5ec8ff", "t": "#d9f0ffff", "a": "#ffd75aff"}, world="LagoonWorld", parts=[
+        ("Body", "Sphere", "b", [0, 1.1, 0], [1.4, 1.4, 1.4], 0),
+        ("Halo", "Cylinder", "t", [0, 1.1, 0], [1.9, 0.05, 1.9], 0),
+        ("Antenna", "Box", "t", [0, 2.0, 0], [0.06, 0.5, 0.06], 0),
+        ("Tip", "Sphere", "a", [0, 2.3, 0], [0.2, 0.2, 0.2], 0),
+        ("Window", "Sphere", "t", [0, 1.25, -0.6], [0.45, 0.45, 0.2], 0)] + legs(height=0.25) + nozzles()),
+    "Borvo": dict(colours={"b": "#5c7a99ff", "t": "#c9d3dcff", "e": "#ffde3aff"}, world="DefaultWorld", parts=[
+        ("Body", "Box", "b", [0, 0.95, 0], [1.1, 0.9, 0.9], 0),
+        ("Head", "Box", "t", [0, 1.7, 0], [0.8, 0.55, 0.7], 0),
+        ("AntennaLeft", "Box", "t", [-0.25, 2.1, 0], [0.05, 0.35, 0.05], 10),
+        ("AntennaRight", "Box", "t", [0.25, 2.1, 0], [0.05, 0.35, 0.05], -10)] + eyes(y=1.72, z=-0.35, size=0.16)
+        + legs(size=(0.18, 0.6, 0.18), turn=8) + nozzles()),
+    "Vantrel": dict(colours={"b": "#e8ecf2ff", "t": "#c8283cff", "a": "#2a3a5aff"}, world="DesertWorld", min=2, parts=[
+        ("Body", "Cylinder", "b", [0, 1.1, 0], [0.7, 0.75, 0.7], 0),
+        ("Nose", "Cone", "t", [0, 2.15, 0], [0.7, 0.6, 0.7], 0),
+        ("FinLeft", "Box", "t", [-0.45, 0.45, 0], [0.35, 0.55, 0.06], -15),
+        ("FinRight", "Box", "t", [0.45, 0.45, 0], [0.35, 0.55, 0.06], 15),
+        ("Window", "Sphere", "a", [0, 1.45, -0.33], [0.28, 0.28, 0.15], 0)] + nozzles(spread=0.35, height=0.3)),
+    "Mimo": dict(colours={"b": "#ff9ec7ff", "t": "#ffe4efff", "e": "#2a1a2aff"}, world="AutumnWorld", style="Discrete", parts=[
+        ("Body", "Sphere", "b", [0, 0.95, 0], [1.3, 1.2, 1.1], 0),
+        ("EarLeft", "Sphere", "b", [-0.45, 1.7, 0], [0.4, 0.55, 0.3], 20),
+        ("EarRight", "Sphere", "b", [0.45, 1.7, 0], [0.4, 0.55, 0.3], -20),
+        ("Belly", "Sphere", "t", [0, 0.8, -0.3], [0.75, 0.7, 0.5], 0)] + eyes(y=1.2, z=-0.5) + legs(size=(0.2, 0.4, 0.2), height=0.2, turn=10)),
+    "Fish": dict(colours={"b": "#ff8a3cff", "t": "#ffffffff", "e": "#1a1a2aff"}, world="LagoonWorld", parts=[
+        ("Body", "Sphere", "b", [0, 1.1, 0], [1.5, 1.0, 0.8], 0),
+        ("Tail", "Cone", "b", [0.95, 1.1, 0], [0.7, 0.6, 0.25], -90),
+        ("FinTop", "Cone", "t", [0, 1.7, 0], [0.5, 0.45, 0.15], 0),
+        ("Stripe", "Box", "t", [-0.2, 1.1, 0], [0.15, 0.9, 0.82], 0)] + eyes(y=1.25, spread=0.35, z=-0.33, size=0.18)
+        + legs(spread=0.4, height=0.35, size=(0.1, 0.5, 0.1))),
+    "FrankensteinBride": dict(colours={"b": "#a8d8a0ff", "t": "#f4f4f0ff", "a": "#222222ff", "e": "#c8c8c8ff"},
+                              world="NightWorld", min=1, parts=[
+        ("Body", "Capsule", "t", [0, 0.85, 0], [0.85, 0.6, 0.85], 0),
+        ("Head", "Sphere", "b", [0, 1.55, 0], [0.65, 0.7, 0.65], 0),
+        ("Hair", "Cylinder", "a", [0, 2.15, 0.05], [0.5, 0.35, 0.5], 0),
+        ("StreakLeft", "Box", "e", [-0.2, 2.2, -0.15], [0.08, 0.65, 0.3], 8),
+        ("BoltLeft", "Box", "e", [-0.38, 1.5, 0], [0.18, 0.08, 0.08], 0),
+        ("BoltRight", "Box", "e", [0.38, 1.5, 0], [0.18, 0.08, 0.08], 0)] + legs(kind="t") + nozzles(kind="a")),
+    "Octopus": dict(colours={"b": "#b04aa8ff", "t": "#e28ad8ff", "e": "#ffffffff"}, world="LagoonWorld", min=2, parts=[
+        ("Head", "Sphere", "b", [0, 1.45, 0], [1.2, 1.1, 1.0], 0),
+        ("ArmOne", "Capsule", "t", [-0.55, 0.5, 0], [0.2, 0.35, 0.2], -30),
+        ("ArmTwo", "Capsule", "t", [-0.2, 0.45, 0], [0.2, 0.35, 0.2], -10),
+        ("ArmThree", "Capsule", "t", [0.2, 0.45, 0], [0.2, 0.35, 0.2], 10),
+        ("ArmFour", "Capsule", "t", [0.55, 0.5, 0], [0.2, 0.35, 0.2], 30)] + eyes(y=1.5, spread=0.25, z=-0.45, size=0.24)),
+    "Glimo": dict(colours={"b": "#7fe8ffc0", "t": "#b8f4ffff", "a": "#ffffffff"}, world="SnowWorld", style="Unstable", parts=[
+        ("Dome", "Sphere", "b", [0, 1.4, 0], [1.3, 0.9, 1.3], 0),
+        ("Rim", "Cylinder", "t", [0, 1.05, 0], [1.3, 0.06, 1.3], 0),
+        ("StrandLeft", "Capsule", "t", [-0.35, 0.55, 0], [0.12, 0.3, 0.12], -8),
+        ("StrandMiddle", "Capsule", "t", [0, 0.5, 0], [0.12, 0.35, 0.12], 0),
+        ("StrandRight", "Capsule", "t", [0.35, 0.55, 0], [0.12, 0.3, 0.12], 8),
+        ("Spark", "Sphere", "a", [0, 1.5, -0.35], [0.3, 0.3, 0.3], 0)]),
+    "DJ": dict(colours={"b": "#2a2a3aff", "t": "#ff3ab0ff", "a": "#3affd8ff", "e": "#ffffffff"}, world="NightWorld", parts=[
+        ("Body", "Box", "b", [0, 1.0, 0], [1.2, 1.0, 0.8], 0),
+        ("SpeakerLeft", "Cylinder", "t", [-0.3, 1.0, -0.42], [0.4, 0.04, 0.4], 0),
+        ("SpeakerRight", "Cylinder", "t", [0.3, 1.0, -0.42], [0.4, 0.04, 0.4], 0),
+        ("Band", "Box", "a", [0, 1.75, 0], [1.3, 0.12, 0.2], 0),
+        ("PhoneLeft", "Sphere", "a", [-0.62, 1.55, 0], [0.3, 0.4, 0.4], 0),
+        ("PhoneRight", "Sphere", "a", [0.62, 1.55, 0], [0.3, 0.4, 0.4], 0)] + legs(kind="e", size=(0.14, 0.5, 0.14))),
+    "Pirrow": dict(colours={"b": "#3a9ae8ff", "t": "#ffd23aff", "a": "#f4f4f4ff", "e": "#1a1a1aff"}, world="AutumnWorld",
+                   style="Kite", parts=[
+        ("Body", "Sphere", "b", [0, 1.1, 0], [1.1, 1.2, 1.0], 0),
+        ("Beak", "Cone", "t", [0, 1.25, -0.6], [0.3, 0.45, 0.3], 0),
+        ("WingLeft", "Box", "b", [-0.65, 1.1, 0], [0.5, 0.15, 0.6], 25),
+        ("WingRight", "Box", "b", [0.65, 1.1, 0], [0.5, 0.15, 0.6], -25),
+        ("Belly", "Sphere", "a", [0, 0.9, -0.2], [0.7, 0.7, 0.6], 0)] + eyes(y=1.45, z=-0.42, size=0.15)
+        + legs(kind="t", spread=0.25, size=(0.08, 0.5, 0.08), turn=5)),
+    "Pellu": dict(colours={"b": "#1e2430ff", "t": "#f8f8f8ff", "a": "#ff9a1aff"}, world="SnowWorld", style="Discrete", parts=[
+        ("Body", "Capsule", "b", [0, 1.0, 0], [0.95, 0.85, 0.85], 0),
+        ("Belly", "Sphere", "t", [0, 0.95, -0.3], [0.7, 1.2, 0.4], 0),
+        ("Beak", "Cone", "a", [0, 1.45, -0.45], [0.22, 0.3, 0.22], 0),
+        ("FootLeft", "Box", "a", [-0.25, 0.08, -0.1], [0.3, 0.1, 0.4], 0),
+        ("FootRight", "Box", "a", [0.25, 0.08, -0.1], [0.3, 0.1, 0.4], 0),
+        ("FlipperLeft", "Box", "b", [-0.5, 1.0, 0], [0.12, 0.6, 0.3], -15),
+        ("FlipperRight", "Box", "b", [0.5, 1.0, 0], [0.12, 0.6, 0.3], 15)] + eyes(kind="t", y=1.6, spread=0.18, z=-0.38, size=0.14)),
+    "Ulvane": dict(colours={"b": "#8a8f9aff", "t": "#dcdfe4ff", "e": "#ffcc33ff"}, world="SnowWorld", min=3, parts=[
+        ("Body", "Capsule", "b", [0, 0.95, 0], [0.9, 0.7, 0.85], 0),
+        ("Head", "Sphere", "b", [0, 1.65, 0], [0.75, 0.65, 0.7], 0),
+        ("Snout", "Box", "t", [0, 1.55, -0.4], [0.3, 0.25, 0.35], 0),
+        ("EarLeft", "Cone", "b", [-0.25, 2.05, 0], [0.25, 0.4, 0.2], 10),
+        ("EarRight", "Cone", "b", [0.25, 2.05, 0], [0.25, 0.4, 0.2], -10),
+        ("Tail", "Capsule", "t", [0.55, 0.7, 0.2], [0.18, 0.35, 0.18], -50)] + eyes(y=1.75, spread=0.18, z=-0.32, size=0.12)
+        + legs(size=(0.16, 0.55, 0.16), turn=5)),
+    "Hurdok": dict(colours={"b": "#9a6234ff", "t": "#4a4a50ff", "a": "#d8b070ff"}, world="DefaultWorld", min=4, parts=[
+        ("Barrel", "Cylinder", "b", [0, 1.05, 0], [1.1, 0.75, 1.1], 0),
+        ("HoopTop", "Cylinder", "t", [0, 1.55, 0], [1.15, 0.06, 1.15], 0),
+        ("HoopBottom", "Cylinder", "t", [0, 0.55, 0], [1.15, 0.06, 1.15], 0),
+        ("Lid", "Cylinder", "a", [0, 1.85, 0], [0.95, 0.05, 0.95], 0),
+        ("Handle", "Box", "t", [0, 2.0, 0], [0.5, 0.08, 0.08], 0)] + legs(kind="t", size=(0.14, 0.5, 0.14)) + nozzles()),
+    "Strax": dict(colours={"b": "#9aa4b0ff", "t": "#5ad85aff", "a": "#d0f8ffc8"}, world="DesertWorld", min=5,
+                  style="Unstable", parts=[
+        ("Saucer", "Cylinder", "b", [0, 0.9, 0], [2.0, 0.12, 2.0], 0),
+        ("Rim", "Sphere", "b", [0, 0.9, 0], [2.1, 0.35, 2.1], 0),
+        ("Dome", "Sphere", "a", [0, 1.3, 0], [0.9, 0.7, 0.9], 0),
+        ("Pilot", "Sphere", "t", [0, 1.3, 0], [0.4, 0.45, 0.4], 0),
+        ("LightLeft", "Sphere", "t", [-0.7, 0.75, -0.3], [0.15, 0.15, 0.15], 0),
+        ("LightRight", "Sphere", "t", [0.7, 0.75, -0.3], [0.15, 0.15, 0.15], 0)] + legs(kind="b", spread=0.6, height=0.35, turn=30)),
+    "Creature": dict(colours={"b": "#3d7a4aff", "t": "#a8c83aff", "e": "#ff3a2aff"}, world="NightWorld", min=6, parts=[
+        ("Body", "Capsule", "b", [0, 1.0, 0], [1.0, 0.85, 0.9], 0),
+        ("SpikeOne", "Cone", "t", [-0.3, 1.9, 0.1], [0.2, 0.4, 0.2], 20),
+        ("SpikeTwo", "Cone", "t", [0, 2.05, 0.1], [0.22, 0.45, 0.22], 0),
+        ("SpikeThree", "Cone", "t", [0.3, 1.9, 0.1], [0.2, 0.4, 0.2], -20),
+        ("Jaw", "Box", "t", [0, 0.95, -0.4], [0.6, 0.2, 0.2], 0),
+        ("ArmLeft", "Capsule", "b", [-0.6, 0.95, 0], [0.2, 0.4, 0.2], -25),
+        ("ArmRight", "Capsule", "b", [0.6, 0.95, 0], [0.2, 0.4, 0.2], 25)] + eyes(y=1.45, z=-0.4, size=0.17)
+        + legs(kind="b", size=(0.2, 0.5, 0.2), turn=6)),
+    "SailorQuor": dict(colours={"b": "#f4f4f4ff", "t": "#2a4ab0ff", "a": "#e83a3aff", "e": "#8a5a2aff"}, world="LagoonWorld",
+                       min=3, parts=[
+        ("Hull", "Box", "t", [0, 0.55, 0], [1.5, 0.5, 0.9], 0),
+        ("Deck", "Box", "b", [0, 0.85, 0], [1.3, 0.1, 0.8], 0),
+        ("Mast", "Cylinder", "e", [0, 1.45, 0], [0.1, 0.6, 0.1], 0),
+        ("Sail", "Box", "b", [0.25, 1.55, 0], [0.5, 0.8, 0.04], 0),
+        ("Flag", "Box", "a", [0, 2.1, 0], [0.3, 0.18, 0.03], 0),
+        ("Cabin", "Box", "a", [-0.45, 1.05, 0], [0.4, 0.35, 0.5], 0)] + nozzles(height=0.3)),
+    "Falcon9": dict(colours={"b": "#f2f2f2ff", "t": "#2a2a2aff", "a": "#9a9aa0ff"}, world="DesertWorld", min=8,
+                    style="RotateRocket", parts=[
+        ("Body", "Cylinder", "b", [0, 2.4, 0], [0.6, 2.0, 0.6], 0),
+        ("Interstage", "Cylinder", "t", [0, 4.5, 0], [0.62, 0.2, 0.62], 0),
+        ("GridLeft", "Box", "a", [-0.42, 4.2, 0], [0.25, 0.25, 0.05], 0),
+        ("GridRight", "Box", "a", [0.42, 4.2, 0], [0.25, 0.25, 0.05], 0),
+        ("Engine", "Cone", "t", [0, 0.3, 0], [0.55, 0.4, 0.55], 180),
+        ("Stripe", "Cylinder", "t", [0, 1.2, 0], [0.62, 0.1, 0.62], 0)] + legs(kind="t", spread=0.45, height=0.35,
+                                                                              size=(0.1, 0.8, 0.1), turn=35)),
+}
+
+
+KINDS = {"body": "b", "trim": "t"}
+
+
+def lander_model(parts, colours):
     """The skinned model: each part on its own bone, placed at the part's pivot."""
-    colours = {"body": lowpoly.hex_colour(body), "trim": lowpoly.hex_colour(trim)}
-    parts = [(i, shape, colours[kind], position, scale, turn)
-             for i, (_, shape, kind, position, scale, turn) in enumerate(PARTS)]
-    model = lowpoly.skinned_model(parts)
-    model["BindPoses"] = [x for _, _, _, position, _, turn in PARTS
+    colours = {k: lowpoly.hex_colour(v) for k, v in colours.items()}
+    placed = [(i, shape, colours[KINDS.get(kind, kind)], position, scale, turn)
+              for i, (_, shape, kind, position, scale, turn) in enumerate(parts)]
+    model = lowpoly.skinned_model(placed)
+    model["BindPoses"] = [x for _, _, _, position, _, turn in parts
                           for x in lowpoly.inverse_bone_matrix(position, turn)]
     return model
 
 
-def lander_scene(name):
+# Control styles: the Lander type and the rotations the body may take (a craft that tips
+# turns about z).
+STYLES = {"Classic": ("Lander", 120), "Discrete": ("LanderDiscrete", 120), "Unstable": ("LanderUnstable", 56),
+          "Kite": ("LanderKite", 120), "RotateRocket": ("LanderRotateRocket", 56)}
+
+
+def lander_scene(name, parts=PARTS, style="Classic"):
     root = name
+    kind, constraints = STYLES[style]
+    top = max(position[1] + scale[1] * (1.0 if shape in ("Cylinder", "Capsule") else 0.5)
+              for _, shape, _, position, scale, _ in parts)
+    # The classic body collider, unless the craft stands much taller (a rocket).
+    height = 2 if top <= 3.0 else round(top, 2)
     model = {
         "name": "Model", "layer": "Lander",
         "components": [{"type": "quor.SkinnedMeshRenderer", "Mesh": f"{name}Lander", "Material": "LanderSkin",
-                        "Bones": [f"{root}/Model/{bone}" for bone, *_ in PARTS]}],
+                        "Bones": [f"{root}/Model/{bone}" for bone, *_ in parts]}],
         "children": [{"name": bone, "layer": "Lander", "position": position, "rotation": [0, 0, turn]}
-                     for bone, _, _, position, _, turn in PARTS],
+                     for bone, _, _, position, _, turn in parts],
     }
     lander = {
-        "type": "Lander",
+        "type": kind,
         "MeshObject": f"{root}/Model",
         "LeftParticles": f"{root}/LeftPlume",
         "RightParticles": f"{root}/RightPlume",
@@ -103,15 +261,26 @@ def lander_scene(name):
         "LandSound": f"{root}/LandSound",
         "TapSound": f"{root}/TapSound",
     }
+    extra = []
+    if style == "Kite":
+        lander["Kite"] = f"{root}/Kite"
+        extra.append({"name": "Kite", "layer": "Lander", "position": [0, height + 1.2, 0.3], "rotation": [0, 0, 45],
+                      "scale": [0.9, 0.9, 0.05],
+                      "components": [{"type": "quor.MeshRenderer", "Mesh": "Box", "Material": "KiteSail"}]})
+    if style == "RotateRocket":
+        lander["RocketParticles"] = f"{root}/RocketPlume"
+        lander["UpperThrustPosition"] = [0, height, 0]
+        extra.append(plume("RocketPlume", [0, 0.05, 0], [0, -1, 0]))
     return {"objects": [{
         "name": root, "layer": "Lander",
         "components": [
-            {"type": "quor.RigidBody", "Mass": 1, "Drag": 0.3, "Constraints": 120},
-            {"type": "quor.CapsuleCollider", "Center": [0, 1, 0], "Radius": 0.5, "Height": 2},
+            {"type": "quor.RigidBody", "Mass": 1, "Drag": 0.3, "Constraints": constraints},
+            {"type": "quor.CapsuleCollider", "Center": [0, height / 2 if height != 2 else 1, 0], "Radius": 0.5, "Height": height},
             lander,
             {"type": "BoneExploder"},
             {"type": "LanderThrusterAudio", "Loop": f"{root}/ThrusterLoop"},
             {"type": "LanderLoopAudio", "Loop": f"{root}/FlightLoop"},
+            {"type": "CowPicker", "PickSFX": f"{root}/PickSound"},
         ],
         "children": [
             model,
@@ -125,7 +294,8 @@ def lander_scene(name):
             sound("TapSound", "bounce", "MainMixer/Interface", 0.6),
             sound("ThrusterLoop", "thrust", "MainMixer/Thrusters", 1.0, True),
             sound("FlightLoop", "wind", "MainMixer/Ambient", 1.0, True),
-        ],
+            sound("PickSound", "coin", "MainMixer/Effects", 0.8),
+        ] + extra,
     }]}
 
 
@@ -154,16 +324,28 @@ def write_compact(path, doc):
         f.write("\n")
 
 
+def roster():
+    """The roster asset: every character in authored order, the default first."""
+    entries = [{"Name": name, "Scene": f"scenes/{name}Lander.json", "World": c["world"], "Enabled": True,
+                "MinPreviousCharacters": c.get("min", 0)} for name, c in CHARACTERS.items()]
+    return {"DefaultCharacter": "Max", "DoubleCoinCharacter": "Golden", "InstantArrivalCharacter": "Orbeck",
+            "SerializeList": entries}
+
+
 def main():
     top = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     os.makedirs(os.path.join(top, "data", "resources", "models"), exist_ok=True)
     write(os.path.join(top, "data", "resources", "materials", "LanderSkin.json"), material("Skin", "#ffffffff"))
-    for name, (body, trim) in LANDERS.items():
-        write(os.path.join(top, "data", "scenes", f"{name}Lander.json"), lander_scene(name))
+    write(os.path.join(top, "data", "resources", "materials", "KiteSail.json"), material("Kite", "#ff5a3aff"))
+    for name, c in CHARACTERS.items():
+        parts, style = c["parts"], c.get("style", "Classic")
+        write(os.path.join(top, "data", "scenes", f"{name}Lander.json"), lander_scene(name, parts, style))
         for suffix, autopilot in AUTOPILOTS.items():
             write(os.path.join(top, "data", "scenes", f"{name}Lander{suffix}.json"),
-                  with_autopilot(lander_scene(name), autopilot))
-        write_compact(os.path.join(top, "data", "resources", "models", f"{name}Lander.json"), lander_model(body, trim))
+                  with_autopilot(lander_scene(name, parts, style), autopilot))
+        write_compact(os.path.join(top, "data", "resources", "models", f"{name}Lander.json"),
+                      lander_model(parts, c["colours"]))
+    write(os.path.join(top, "data", "resources", "Characters.json"), roster())
 
 
 if __name__ == "__main__":

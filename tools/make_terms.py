@@ -202,6 +202,16 @@ MENU_TEXTS = {
     "MenuAccount": ["Account", "الحساب", "アカウント", "계정", "账号", "帳號", "Konto", "Compte", "Cuenta", "Аккаунт"],
 }
 
+# The ticket and character views.
+CHARACTER_VIEW_TEXTS = {
+    "RevealKeep": ["Keep", "احتفظ", "受け取る", "받기", "收下", "收下", "Behalten", "Garder", "Quedármelo", "Оставить"],
+    "RevealSell": ["Sell for {C}", "بِع مقابل {C}", "{C}で売る", "{C}에 팔기", "以{C}卖出", "以{C}賣出", "Für {C} verkaufen",
+                   "Vendre pour {C}", "Vender por {C}", "Продать за {C}"],
+    "Play": ["Play", "العب", "プレイ", "플레이", "开始", "開始", "Spielen", "Jouer", "Jugar", "Играть"],
+    "Back": ["Back", "رجوع", "戻る", "뒤로", "返回", "返回", "Zurück", "Retour", "Volver", "Назад"],
+}
+
+
 CHARACTERS = {
     "Max": ["Max", "ماكس", "マックス", "맥스", "马克斯", "馬克斯", "Max", "Max", "Max", "Макс"],
     "Borvo": ["Borvo", "بورفو", "ボルヴォ", "보르보", "博尔沃", "博爾沃", "Borvo", "Borvo", "Borvo", "Борво"],
@@ -295,7 +305,7 @@ SCALES = ["Million", "Billion", "Trillion", "Quadrillion", "Quintillion", "Sexti
 
 def table(index, lang):
     terms = {}
-    for term, texts in list(TEXTS.items()) + list(VIEW_TEXTS.items()) + list(HUD_TEXTS.items()) + list(MENU_TEXTS.items()):
+    for term, texts in list(TEXTS.items()) + list(VIEW_TEXTS.items()) + list(HUD_TEXTS.items()) + list(MENU_TEXTS.items()) + list(CHARACTER_VIEW_TEXTS.items()):
         terms[term] = texts[index]
     for name, texts in CHARACTERS.items():
         terms["Character" + name] = texts[index]
@@ -310,7 +320,7 @@ def main():
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "localization", "terms")
     os.makedirs(root, exist_ok=True)
     for index, lang in enumerate(LANGUAGES):
-        for term, texts in list(TEXTS.items()) + list(VIEW_TEXTS.items()) + list(HUD_TEXTS.items()) + list(MENU_TEXTS.items()) + list(CHARACTERS.items()):
+        for term, texts in list(TEXTS.items()) + list(VIEW_TEXTS.items()) + list(HUD_TEXTS.items()) + list(MENU_TEXTS.items()) + list(CHARACTER_VIEW_TEXTS.items()) + list(CHARACTERS.items()):
             if len(texts) != len(LANGUAGES):
                 raise SystemExit(f"{term} has {len(texts)} texts for {len(LANGUAGES)} languages")
         with open(os.path.join(root, lang + ".json"), "w", encoding="utf-8") as f:

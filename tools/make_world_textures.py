@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the default world look's palette, sky gradient and light ramps to
-data/resources/textures/ as small PNG files.
+"""Writes the world looks' palettes, sky gradients and light ramps to data/resources/textures/
+as small PNG files, and the scenes and sky materials of the worlds other than the default.
 
   FrontPalette  64x64: the terrain's colours. Without UVs the terrain shader picks
                 u by height (0 at the floor, 0.9 at 20 units) and v by steepness (0 flat,
@@ -14,6 +14,7 @@ data/resources/textures/ as small PNG files.
 
 The script always writes the same bytes.
 """
+import json
 import math
 import os
 import struct
@@ -97,8 +98,103 @@ def puff(x, y):
     return (255, 255, 255, round(255 * t * t * (3 - 2 * t)))
 
 
+# The other world looks: (flat bands, steep bands, far light, far dark, sky horizon, middle, top,
+# game ramp steps). Each world scene names its own textures, "<Texture>_<World>".
+LOOKS = {
+    "DesertWorld": (
+        [(0.10, "#f0d9a0"), (0.30, "#e4bf7a"), (0.50, "#d79f5c"), (0.70, "#c27d47"), (1.00, "#f3e3c0")],
+        [(0.30, "#b7704a"), (0.62, "#9a5a3c"), (1.00, "#d9b48a")],
+        "#e6b98c", "#b98462", "#fbe6c4", "#f4b87a", "#d0704a", [(0.45, 110), (0.7, 190), (1.0, 255)]),
+    "SnowWorld": (
+        [(0.10, "#f7fbff"), (0.30, "#e3eef8"), (0.50, "#cfe0f0"), (0.70, "#b7cde4"), (1.00, "#ffffff")],
+        [(0.30, "#8ea5bd"), (0.62, "#74899f"), (1.00, "#d5e2ef")],
+        "#c7d8ea", "#93a9c4", "#f4f8fc", "#c4daef", "#7fa4cf", [(0.4, 150), (0.7, 210), (1.0, 255)]),
+    "NightWorld": (
+        [(0.10, "#4b5a7a"), (0.30, "#3b4a6c"), (0.50, "#2f3c5c"), (0.70, "#27304c"), (1.00, "#8792b4")],
+        [(0.30, "#2a2f45"), (0.62, "#222638"), (1.00, "#5c6484")],
+        "#3d4770", "#232a4a", "#33406e", "#1d2550", "#0a0f2a", [(0.5, 70), (0.75, 130), (1.0, 200)]),
+    "AutumnWorld": (
+        [(0.08, "#d9b36c"), (0.22, "#e08a3c"), (0.40, "#c8612c"), (0.60, "#9c3f24"), (0.80, "#7c6a58"), (1.00, "#efe2cf")],
+        [(0.30, "#8a5a3a"), (0.62, "#6e4a34"), (1.00, "#b9a48c")],
+        "#c99a86", "#8e6a66", "#fde8c8", "#f3b88a", "#c7706a", [(0.45, 100), (0.65, 165), (1.0, 250)]),
+    "LagoonWorld": (
+        [(0.08, "#f2e6b8"), (0.20, "#5fd0b8"), (0.40, "#2fae9c"), (0.60, "#1e8a84"), (0.80, "#5a8a7a"), (1.00, "#e8f6f0")],
+        [(0.30, "#3f7f74"), (0.62, "#2e6660"), (1.00, "#a8d4c8")],
+        "#7fc8d0", "#4a90a8", "#e4fbf8", "#8fe0e6", "#2a9ad0", [(0.45, 100), (0.7, 185), (1.0, 255)]),
+}
+
+
+def look_palette(flat, steep, far_light, far_dark):
+    flat = [(t, hexcolor(c)) for t, c in flat]
+    steep = [(t, hexcolor(c)) for t, c in steep]
+    light, dark = hexcolor(far_light), hexcolor(far_dark)
+
+    def pixel(x, y):
+        u, v = (x + 0.5) / 64.0, (y + 0.5) / 64.0
+        if x >= 61:
+            return lerp(light, dark, min(1.0, max(0.0, (v - 0.55) / 0.45))) + (255,)
+        height = min(1.0, u / 0.9)
+        t = min(1.0, max(0.0, (v - 0.25) / 0.35))
+        return lerp(bands(flat, height), bands(steep, height), t) + (255,)
+    return pixel
+
+
+def look_sky(horizon, middle, top):
+    horizon, middle, top = hexcolor(horizon), hexcolor(middle), hexcolor(top)
+
+    def pixel(x, y):
+        t = (y + 0.5) / 64.0
+        colour = lerp(horizon, middle, t / 0.35) if t < 0.35 else lerp(middle, top, (t - 0.35) / 0.65)
+        return colour + (255,)
+    return pixel
+
+
+# What grows in each world: (plant template, small plant template, ambient clip).
+DRESS = {
+    "DesertWorld": ("Rock", "Rock", "wind"),
+    "SnowWorld": ("DefaultPlant", "Rock", "wind"),
+    "NightWorld": ("DefaultPlant", "DefaultSmallPlant", "wind"),
+    "AutumnWorld": ("DefaultPlant", "DefaultSmallPlant", "wind"),
+    "LagoonWorld": ("DefaultSmallPlant", "DefaultSmallPlant", "wind"),
+}
+DATA = os.path.normpath(os.path.join(OUT, "..", ".."))
+
+
+def world_scene(world):
+    """The world scene: its look on the first root, its sky behind everything, its ambience."""
+    plant, small, clip = DRESS[world]
+    return {"objects": [
+        {"name": world, "components": [{
+            "type": "WorldCustomizer", "FrontPalette": f"FrontPalette_{world}", "SkyGradient": f"SkyGradient_{world}",
+            "RampGame": f"RampGame_{world}", "RampBack": "RampBack", "RampSelf": "Ramp_Self",
+            "RampMilestone": "RampMilestone", "PlantAngleFactor": 1,
+            "Plant": {"template": plant}, "SmallPlant": {"template": small}}]},
+        {"name": "Sky", "components": [{"type": "FollowMainCamera", "FollowX": True, "FollowY": True}],
+         "children": [{"name": "Backdrop", "position": [0, 0, 1500], "scale": [6000, 2600, 1],
+                       "components": [{"type": "quor.MeshRenderer", "Mesh": "Box", "Material": f"Sky_{world}"}]}]},
+        {"name": "Ambient", "components": [
+            {"type": "quor.AudioSource", "Clip": clip, "Output": "MainMixer/Ambient", "Loop": True, "Volume": 0.5},
+            {"type": "AmbientOnPlatform"}]},
+    ]}
+
+
+def write_json(path, doc):
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
+    for world in LOOKS:
+        write_json(os.path.join(DATA, "scenes", f"{world}.json"), world_scene(world))
+        write_json(os.path.join(DATA, "resources", "materials", f"Sky_{world}.json"),
+                   {"shader": "Unlit/Tint", "properties": {"_TintColor": [0.5, 0.5, 0.5, 0.5],
+                                                          "_MainTex": f"SkyGradient_{world}"}})
+    for world, (flat, steep, far_light, far_dark, horizon, middle, top, steps) in LOOKS.items():
+        png(os.path.join(OUT, f"FrontPalette_{world}.png"), 64, 64, look_palette(flat, steep, far_light, far_dark))
+        png(os.path.join(OUT, f"SkyGradient_{world}.png"), 4, 64, look_sky(horizon, middle, top))
+        png(os.path.join(OUT, f"RampGame_{world}.png"), 64, 4, ramp(steps))
     png(os.path.join(OUT, "FrontPalette.png"), 64, 64, palette)
     png(os.path.join(OUT, "SkyGradient.png"), 4, 64, sky)
     png(os.path.join(OUT, "RampGame.png"), 64, 4, ramp([(0.45, 92), (0.62, 150), (0.8, 210), (1.0, 255)]))

@@ -19,10 +19,16 @@
 #include "platform/routine/Routine.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
+#include "services/ViewRegistry.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Templates.h"
 
 QUOR_COMPONENT(CharacterGetView);
+
+void CharacterGetView::OnWake() {
+  GuiView::OnWake();
+  if (GuiViews* views = Gui::Views()) Register(*views, views->CharacterGet, *this);
+}
 
 void CharacterGetView::Fields(quor::FieldVisitor& f) {
   GuiView::Fields(f);

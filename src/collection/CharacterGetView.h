@@ -27,6 +27,7 @@ class CharacterGetView : public GuiView {
   static constexpr const char* MissingCharacter = "Can't find character for CharacterGet with name ";
 
   void Fields(quor::FieldVisitor& f) override;
+  void OnWake() override;
   void OnBegin() override;
   void Hide() override;
 

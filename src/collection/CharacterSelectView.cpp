@@ -12,6 +12,7 @@
 #include "core/SaveGame.h"
 #include "flight/MainCamera.h"
 #include "interface/Gui.h"
+#include "interface/GuiViews.h"
 #include "interface/GuiButton.h"
 #include "interface/GuiScroll.h"
 #include "interface/ScriptLocalization.h"
@@ -21,6 +22,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
+#include "services/ViewRegistry.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/SceneManager.h"
 
@@ -47,6 +49,11 @@ void SetGameInput(bool enabled) {
 }
 
 }  // namespace
+
+void CharacterSelectView::OnWake() {
+  GuiView::OnWake();
+  if (GuiViews* views = Gui::Views()) Register(*views, views->CharacterSelect, *this);
+}
 
 void CharacterSelectView::Fields(quor::FieldVisitor& f) {
   GuiView::Fields(f);

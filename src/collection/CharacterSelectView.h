@@ -39,6 +39,7 @@ class CharacterSelectView : public GuiView {
   static constexpr const char* UnlitTextureShader = "Unlit/Texture";
 
   void Fields(quor::FieldVisitor& f) override;
+  void OnWake() override;
   void OnBegin() override;
   void OnTeardown() override;
   void ShowAnimated() override;

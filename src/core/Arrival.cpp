@@ -77,7 +77,7 @@ bool Arrival::Reached(int32_t lander, int32_t arrival) {
   return lander >= arrival;
 }
 
-GuiView* Arrival::HUD() const { return Gui::Views() ? Gui::Views()->ArrivalHUD.Get() : nullptr; }
+ArrivalHUDView* Arrival::HUD() const { return Gui::Views() ? Gui::Views()->ArrivalHUD.Get() : nullptr; }
 GuiView* Arrival::Message() const { return Gui::Views() ? Gui::Views()->ArrivalMessage.Get() : nullptr; }
 
 void Arrival::OnFrame() {
@@ -97,7 +97,7 @@ void Arrival::OnFrame() {
       message->ShowAnimated();
     }
   }
-  if (GuiView* hud = HUD(); hud && !hud->Visible && placed && (inView || reached)) ShowArrivalHUD();
+  if (ArrivalHUDView* hud = HUD(); hud && !hud->Visible && placed && (inView || reached)) ShowArrivalHUD();
 }
 
 void Arrival::Place(int32_t platform) {
@@ -141,10 +141,10 @@ void Arrival::Place(int32_t platform) {
 bool Arrival::InView() const { return OnScreenHorizontally(GetTransform().Position() + glm::vec3(-1.0f, 0.0f, 0.0f)); }
 
 void Arrival::ShowArrivalHUD() {
-  GuiView* hud = HUD();
+  ArrivalHUDView* hud = HUD();
   if (!hud) return;
   hud->ShowAnimated();
-  if (auto* track = hud->GetObject().GetComponentInChildren<GuiTrack>(true)) {
+  if (GuiTrack* track = hud->Track.Get()) {
     track->TrackTransform = currentHUDReference.Get();
     track->JumpToTarget();
   }
@@ -159,14 +159,14 @@ void Arrival::OnLand(Platform* platform) {
   if (!platform) return;
   const int32_t arrival = SaveGame::Instance().ArrivalPlatform();
   if (platform->Index == arrival) {
-    GuiView* hud = HUD();
+    ArrivalHUDView* hud = HUD();
     if (!hud) {
       GetCharacter();
       return;
     }
     if (!hud->Visible) ShowArrivalHUD();
     if (hud->HasSequence("TapLoop")) hud->Play("TapLoop");
-    if (auto* button = hud->GetObject().GetComponentInChildren<GuiButton>(true)) {
+    if (GuiButton* button = hud->Button.Get()) {
       button->Click = [this] { GetCharacter(); };
       if (Gui* gui = Gui::Instance()) gui->UpdateFocus(button);
     }
@@ -200,9 +200,9 @@ void Arrival::GetCharacter() {
   } else {
     quor::Log::Warning("There is no reveal view; " + id + " is handed over unseen");
   }
-  if (GuiView* hud = HUD()) {
+  if (ArrivalHUDView* hud = HUD()) {
     hud->HideAnimated();
-    if (auto* button = hud->GetObject().GetComponentInChildren<GuiButton>(true)) button->Click = nullptr;
+    if (GuiButton* button = hud->Button.Get()) button->Click = nullptr;
   }
   // An arrival whose character is unknown (a broken save) still ends; the reveal shows the default.
   if (!id.empty()) save.SetCharacterOwned(id, true);

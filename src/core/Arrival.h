@@ -9,6 +9,7 @@
 
 class Platform;
 class GuiView;
+class ArrivalHUDView;
 
 // The supply ship of a paid ticket: set down on its platform once that platform is on screen,
 // pointed at by the arrival marker, and opened (the character handed over) by a tap once the
@@ -50,6 +51,6 @@ class Arrival : public SingletonComponent<Arrival> {
   void Place(int32_t platform);
   bool InView() const;
   void ShowArrivalHUD();
-  GuiView* HUD() const;
+  ArrivalHUDView* HUD() const;
   GuiView* Message() const;
 };

@@ -3,14 +3,21 @@
 #include "core/GameVars.h"
 #include "core/SaveGame.h"
 #include "interface/Gui.h"
+#include "interface/GuiViews.h"
 #include "interface/GuiButton.h"
 #include "interface/ScriptLocalization.h"
 #include "interface/TextSource.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
+#include "services/ViewRegistry.h"
 #include "services/Analytics.h"
 
 QUOR_COMPONENT(LaunchMenu);
+
+void LaunchMenu::OnWake() {
+  GuiView::OnWake();
+  if (GuiViews* views = Gui::Views()) Register(*views, views->LaunchMenu, *this);
+}
 
 void LaunchMenu::Fields(quor::FieldVisitor& f) {
   GuiView::Fields(f);

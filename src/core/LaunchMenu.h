@@ -20,6 +20,7 @@ class LaunchMenu : public GuiView {
   quor::Ref<TextSource> CurrentCoins;
 
   void Fields(quor::FieldVisitor& f) override;
+  void OnWake() override;
   void ShowAnimated() override;
   bool OnMenuButton() override;
   bool HandlesMenuButton() override;

@@ -2,7 +2,6 @@
 
 Slot<quor::Object*(std::string_view)> LanderLinks::FindView;
 Slot<std::vector<quor::Object*>()> LanderLinks::VisibleViews;
-Slot<bool()> LanderLinks::ArrivalWaitingForTap;
 Slot<bool()> LanderLinks::PlatformMenuOpen;
 Slot<bool()> LanderLinks::TouchRestricted;
 Slot<void()> LanderLinks::StartLandingTutorial;

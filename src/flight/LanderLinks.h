@@ -18,9 +18,8 @@ class LanderLinks {
   // The registry view of that name, and every view of the registry that is visible now.
   static Slot<quor::Object*(std::string_view name)> FindView;
   static Slot<std::vector<quor::Object*>()> VisibleViews;
-  // Arrival.WaitingForTap; the platform menu's back button is active in the hierarchy;
-  // Gui.OnlyTouchView is set and its object active.
-  static Slot<bool()> ArrivalWaitingForTap;
+  // The platform menu's back button is active in the hierarchy; Gui.OnlyTouchView is set
+  // and its object active.
   static Slot<bool()> PlatformMenuOpen;
   static Slot<bool()> TouchRestricted;
   // TutorialLandingView.DoTutorial on the registry's TutorialLanding.

@@ -8,9 +8,9 @@
 
 // A view of the services fills its own field of the GUI registry when it wakes, so the
 // registry's scene data need not name it; a second one is reported and left out.
-template <class T>
-void Register(GuiViews& views, quor::Ref<GuiView>& field, T& view) {
-  GuiView* current = field.Get();
+template <class T, class Field>
+void Register(GuiViews& views, quor::Ref<Field>& field, T& view) {
+  Field* current = field.Get();
   if (current && current != &view) {
     quor::Log::Error("The GUI registry already has a " + view.TypeName() + "; the second one is not registered");
     return;

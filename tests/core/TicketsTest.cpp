@@ -11,6 +11,8 @@
 #include "core/GameVars.h"
 #include "core/LaunchMenu.h"
 #include "core/SaveGame.h"
+#include "interface/ArrivalHUDView.h"
+#include "interface/ArrivalMessageView.h"
 #include "flight/Lander.h"
 #include "flight/MainCamera.h"
 #include "interface/ArrivalHUDView.h"
@@ -67,7 +69,8 @@ class TicketsTest : public EngineTest {
     const std::string views =
         R"({"name": "Views", "components": [{"type": "GuiViews", "ArrivalHUD": "Gui/ArrivalHUD",
              "ArrivalMessage": "Gui/ArrivalMessage", "CharacterGet": "Gui/CharacterGet", "LaunchMenu": "Gui/LaunchMenu"}]},)" +
-        ViewJson("ArrivalHUD", "ArrivalHUDView", 500, 300, 100, 100, "",
+        ViewJson("ArrivalHUD", "ArrivalHUDView", 500, 300, 100, 100,
+                 R"("Button": "Gui/ArrivalHUD/Tap", "Track": "Gui/ArrivalHUD/Marker")",
                  R"({"name": "Marker", "components": [{"type": "GuiTrack"}]}, )" +
                      ViewJson("Tap", "GuiButton", 500, 300, 100, 100)) +
         "," + ViewJson("ArrivalMessage", "ArrivalMessageView", 500, 100, 100, 50) + "," +
@@ -102,7 +105,7 @@ class TicketsTest : public EngineTest {
     ASSERT_TRUE(Gui::Views()->LaunchMenu->Launch({}, GameVars::StandardLaunchCost));
     Frames(2);
   }
-  GuiView& hud() { return *Gui::Views()->ArrivalHUD; }
+  ArrivalHUDView& hud() { return *Gui::Views()->ArrivalHUD; }
   Arrival& arrival() { return Arrival::Instance(); }
   SaveGame& save() { return SaveGame::Instance(); }
 
@@ -174,7 +177,7 @@ TEST_F(TicketsTest, TheShipIsSetDownOnTheGroundWaitsForTheTapAndHandsTheCharacte
   EXPECT_NEAR(ship.z, 1.5f, 1e-3f);
   EXPECT_TRUE(arrival().Content->ActiveSelf());
   EXPECT_TRUE(hud().Visible) << "the ship is in view: the marker shows it";
-  EXPECT_EQ(hud().GetObject().GetComponentInChildren<GuiTrack>(true)->TrackTransform.Get(), arrival().HUDReference.Get());
+  EXPECT_EQ(hud().Track->TrackTransform.Get(), arrival().HUDReference.Get());
   EXPECT_FALSE(game->MainCamera->InterestInCoinsAndSelfies);
 
   save().SetLanderPlatform(3);
@@ -184,7 +187,7 @@ TEST_F(TicketsTest, TheShipIsSetDownOnTheGroundWaitsForTheTapAndHandsTheCharacte
   EXPECT_FALSE(game->CurrentLander->CanLaunch()) << "no launch while the ship waits for its tap";
 
   const std::string id = save().ArrivalCharacter();
-  hud().GetObject().GetComponentInChildren<GuiButton>(true)->Click();
+  hud().Button->Click();
   EXPECT_TRUE(save().CharacterOwned(id));
   EXPECT_EQ(save().ArrivalPlatform(), -1);
   EXPECT_EQ(save().ArrivalCharacter(), "");
@@ -231,7 +234,8 @@ TEST_F(TicketsTest, AnEventShipReplacesTheStandardShipAndTheMarkerPointsAtItsOwn
   ASSERT_TRUE(reference);
   EXPECT_EQ(reference->Name(), "HUDReference");
   EXPECT_EQ(reference->Parent(), arrival().AlternateContent->Children()[0].get());
-  EXPECT_EQ(hud().GetObject().GetComponentInChildren<GuiTrack>(true)->TrackTransform.Get(), reference);
+  EXPECT_TRUE(hud().Visible);
+  EXPECT_EQ(hud().Track->TrackTransform.Get(), reference);
 }
 
 TEST_F(TicketsTest, AShipNameThatIsNotATemplateNameBringsTheStandardShip) {

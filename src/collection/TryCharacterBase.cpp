@@ -1,0 +1,3 @@
+#include "collection/TryCharacterBase.h"
+
+void TryCharacterBase::ShowAnimated() { GuiView::ShowAnimated(); }
