@@ -5,4 +5,3 @@ Slot<std::vector<quor::Object*>()> LanderLinks::VisibleViews;
 Slot<bool()> LanderLinks::ArrivalWaitingForTap;
 Slot<bool()> LanderLinks::PlatformMenuOpen;
 Slot<bool()> LanderLinks::TouchRestricted;
-Slot<void()> LanderLinks::StartLandingTutorial;
