@@ -11,8 +11,7 @@ class Object;
 
 // What the lander asks of parts of the game built after it: the GUI views that may stay up
 // at a launch, the arrival's tap, the platform menu and the touch restriction: slots (see
-// core/Slot.h). Until their owners answer,
-// animators do nothing, no view is up and nothing holds a launch back.
+// core/Slot.h). Until their owners answer, no view is up and nothing holds a launch back.
 class LanderLinks {
  public:
   // The registry view of that name, and every view of the registry that is visible now.
