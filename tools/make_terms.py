@@ -74,6 +74,75 @@ TEXTS = {
 
 # Texts the views show through their sources' LocalizedKey.
 VIEW_TEXTS = {
+    # The tutorials' hints.
+    "TutorialHoldLeft": [
+        "Hold the left side to fire the left thruster", "اضغط مطولًا على الجانب الأيسر لتشغيل المحرك الأيسر",
+        "左側を長押しして左のスラスターを噴射", "왼쪽을 길게 눌러 왼쪽 추진기를 켜세요", "按住左侧，点燃左推进器", "按住左側，點燃左推進器",
+        "Halte die linke Seite für die linke Düse", "Maintiens le côté gauche pour le propulseur gauche",
+        "Mantén pulsado el lado izquierdo para el propulsor izquierdo", "Удерживай левую сторону — заработает левый двигатель"],
+    "TutorialHoldRight": [
+        "Hold the right side to fire the right thruster", "اضغط مطولًا على الجانب الأيمن لتشغيل المحرك الأيمن",
+        "右側を長押しして右のスラスターを噴射", "오른쪽을 길게 눌러 오른쪽 추진기를 켜세요", "按住右侧，点燃右推进器", "按住右側，點燃右推進器",
+        "Halte die rechte Seite für die rechte Düse", "Maintiens le côté droit pour le propulseur droit",
+        "Mantén pulsado el lado derecho para el propulsor derecho", "Удерживай правую сторону — заработает правый двигатель"],
+    "TutorialHoldBoth": [
+        "Now press both sides together!", "الآن اضغط على الجانبين معًا!", "次は両側を同時に押そう！", "이제 양쪽을 동시에 누르세요!",
+        "现在同时按住两侧！", "現在同時按住兩側！", "Jetzt beide Seiten zusammen drücken!", "Maintenant, appuie des deux côtés à la fois !",
+        "¡Ahora pulsa los dos lados a la vez!", "Теперь нажми обе стороны сразу!"],
+    "TutorialHoldLeftTV": [
+        "Hold LEFT to fire the left thruster", "اضغط مطولًا على اليسار لتشغيل المحرك الأيسر", "左ボタンを長押しして左のスラスターを噴射",
+        "왼쪽 버튼을 길게 눌러 왼쪽 추진기를 켜세요", "按住左键，点燃左推进器", "按住左鍵，點燃左推進器", "Halte LINKS für die linke Düse",
+        "Maintiens GAUCHE pour le propulseur gauche", "Mantén IZQUIERDA para el propulsor izquierdo",
+        "Удерживай ВЛЕВО — заработает левый двигатель"],
+    "TutorialHoldRightTV": [
+        "Hold RIGHT to fire the right thruster", "اضغط مطولًا على اليمين لتشغيل المحرك الأيمن", "右ボタンを長押しして右のスラスターを噴射",
+        "오른쪽 버튼을 길게 눌러 오른쪽 추진기를 켜세요", "按住右键，点燃右推进器", "按住右鍵，點燃右推進器", "Halte RECHTS für die rechte Düse",
+        "Maintiens DROITE pour le propulseur droit", "Mantén DERECHA para el propulsor derecho",
+        "Удерживай ВПРАВО — заработает правый двигатель"],
+    "TutorialHoldBothTV": [
+        "Now press LEFT and RIGHT together!", "الآن اضغط اليسار واليمين معًا!", "次は左右のボタンを同時に押そう！",
+        "이제 왼쪽과 오른쪽 버튼을 동시에 누르세요!", "现在同时按住左键和右键！", "現在同時按住左鍵和右鍵！",
+        "Jetzt LINKS und RECHTS zusammen drücken!", "Maintenant, appuie sur GAUCHE et DROITE à la fois !",
+        "¡Ahora pulsa IZQUIERDA y DERECHA a la vez!", "Теперь нажми ВЛЕВО и ВПРАВО сразу!"],
+    "TutorialHold": ["HOLD", "اضغط", "長押し", "길게", "按住", "按住", "HALTEN", "MAINTIENS", "MANTÉN", "ДЕРЖИ"],
+    "TutorialLanding": [
+        "Come down slowly: brake with both thrusters before you touch the platform.",
+        "انزل ببطء: استخدم المحركين معًا للفرملة قبل أن تلمس المنصة.", "ゆっくり降りよう：着地の前に両方のスラスターでブレーキ。",
+        "천천히 내려오세요: 플랫폼에 닿기 전에 두 추진기로 감속하세요.", "慢慢下降：接触平台前用两个推进器减速。", "慢慢下降：接觸平台前用兩個推進器減速。",
+        "Komm langsam runter: Bremse mit beiden Düsen, bevor du die Plattform berührst.",
+        "Descends doucement : freine avec les deux propulseurs avant de toucher la plateforme.",
+        "Baja despacio: frena con los dos propulsores antes de tocar la plataforma.",
+        "Спускайся медленно: тормози обоими двигателями перед касанием платформы."],
+    "TutorialFuel": [
+        "Out of fuel! Land on a platform to fill the tank again.", "نفد الوقود! اهبط على منصة لتملأ الخزان من جديد.",
+        "燃料切れ！プラットフォームに着陸すると満タンになるよ。", "연료가 떨어졌어요! 플랫폼에 착륙하면 다시 가득 차요.",
+        "燃料耗尽！降落在平台上即可重新加满。", "燃料耗盡！降落在平台上即可重新加滿。",
+        "Kein Treibstoff mehr! Lande auf einer Plattform, um aufzutanken.",
+        "Plus de carburant ! Pose-toi sur une plateforme pour refaire le plein.",
+        "¡Sin combustible! Aterriza en una plataforma para llenar el depósito.",
+        "Топливо кончилось! Сядь на платформу, чтобы заправиться."],
+    "TutorialSelfie": [
+        "Land here and take a selfie!", "اهبط هنا والتقط صورة سيلفي!", "ここに着陸してセルフィーを撮ろう！", "여기에 착륙해서 셀카를 찍어요!",
+        "在这里降落，拍张自拍！", "在這裡降落，拍張自拍！", "Lande hier und mach ein Selfie!", "Pose-toi ici et prends un selfie !",
+        "¡Aterriza aquí y hazte un selfi!", "Сядь здесь и сделай селфи!"],
+    "TutorialTicket": [
+        "You can buy a supply ship! Tap your coins.", "يمكنك شراء سفينة إمدادات! اضغط على عملاتك.",
+        "補給船が買えるよ！コインをタップしよう。", "보급선을 살 수 있어요! 코인을 탭하세요.", "你可以购买补给飞船了！点击你的金币。",
+        "你可以購買補給飛船了！點擊你的金幣。", "Du kannst ein Versorgungsschiff kaufen! Tippe auf deine Münzen.",
+        "Tu peux acheter un vaisseau de ravitaillement ! Touche tes pièces.",
+        "¡Puedes comprar una nave de suministros! Toca tus monedas.",
+        "Можно купить корабль с припасами! Нажми на монеты."],
+    "TutorialTicketTV": [
+        "You can buy a supply ship! Open the menu.", "يمكنك شراء سفينة إمدادات! افتح القائمة.", "補給船が買えるよ！メニューを開こう。",
+        "보급선을 살 수 있어요! 메뉴를 여세요.", "你可以购买补给飞船了！打开菜单。", "你可以購買補給飛船了！打開選單。",
+        "Du kannst ein Versorgungsschiff kaufen! Öffne das Menü.", "Tu peux acheter un vaisseau de ravitaillement ! Ouvre le menu.",
+        "¡Puedes comprar una nave de suministros! Abre el menú.", "Можно купить корабль с припасами! Открой меню."],
+    "ArriveHurry": [
+        "Hurry! Your supplies are about to land.", "أسرع! إمداداتك على وشك الهبوط.", "急いで！補給物資がもうすぐ届くよ。",
+        "서둘러요! 보급품이 곧 도착해요.", "快！你的补给马上就到。", "快！你的補給馬上就到。", "Beeil dich! Dein Nachschub landet gleich.",
+        "Vite ! Ton ravitaillement va bientôt arriver.", "¡Date prisa! Tus suministros están a punto de llegar.",
+        "Скорее! Припасы вот-вот прибудут."],
+    # The tutorials' hints end here.
     "MenuLaunch": ["Launch", "انطلاق", "発射", "발사", "发射", "發射", "Start", "Décoller", "Despegar", "Старт"],
     "MenuTripTime": ["Trip time", "مدة الرحلة", "到着まで", "도착까지", "行程时间", "行程時間", "Flugzeit", "Durée du trajet",
                      "Tiempo de viaje", "Время в пути"],

@@ -8,6 +8,7 @@
 #include "interface/Gui.h"
 #include "interface/GuiTrack.h"
 #include "interface/GuiViews.h"
+#include "interface/TutorialSelfieView.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
@@ -22,7 +23,7 @@ void SelfieTutorial::Fields(quor::FieldVisitor& f) {
 
 namespace {
 
-GuiView* Hint() { return Gui::Views() ? Gui::Views()->TutorialSelfie.Get() : nullptr; }
+TutorialSelfieView* Hint() { return Gui::Views() ? Gui::Views()->TutorialSelfie.Get() : nullptr; }
 
 }  // namespace
 
@@ -36,10 +37,10 @@ void SelfieTutorial::OnOverlapStay(quor::Collider& other) {
   if (!area) return;
   tutorialShown = true;
   area->Play("Tutorial");
-  GuiView* hint = Hint();
+  TutorialSelfieView* hint = Hint();
   if (!hint) return;
   // The hint stays over the marker while it shows.
-  if (auto* track = hint->GetComponent<GuiTrack>()) track->TrackTransform = area->TutorialReference;
+  if (GuiTrack* track = hint->Track.Get()) track->TrackTransform = area->TutorialReference;
   hint->ShowAnimated();
   StartRoutine(HideHintLater());
 }

@@ -17,6 +17,8 @@
 #include "interface/Gui.h"
 #include "interface/GuiView.h"
 #include "interface/GuiViews.h"
+#include "interface/StartTutorialView.h"
+#include "interface/TutorialTicketView.h"
 #include "core/Milestones.h"
 #include "core/Tween.h"
 #include "core/SaveGame.h"
@@ -74,6 +76,15 @@ void PlayOnComboCounter(const char* sequence) {
 void CountOnCreditCounter(int32_t amount) {
   GuiViews* views = Gui::Views();
   if (CreditCounterView* counter = views ? views->CreditCounter.Get() : nullptr) counter->Count(amount);
+}
+
+// The instance authored for this kind of device.
+StartTutorialView* StartTutorialOfDevice() {
+  GuiViews* views = Gui::Views();
+  if (!views) return nullptr;
+  if (Gui::AndroidTV()) return views->StartTutorialAndroidTV.Get();
+  if (Gui::AppleTV()) return views->StartTutorialAppleTV.Get();
+  return views->StartTutorial.Get();
 }
 
 }  // namespace
@@ -328,7 +339,11 @@ quor::Routine Game::LoadMilestonesCoroutine(bool wait) {
 void Game::OnLaunch() {
   OnPlatform = false;
   SaveGame& save = SaveGame::Instance();
-  if (save.LanderPlatform() == 1 && save.Loop() == 0) Call(GameLinks::StartTutorial);
+  if (save.LanderPlatform() == 1 && save.Loop() == 0) {
+    Gui::RunOnInstance(*this, [] {
+      if (StartTutorialView* tutorial = StartTutorialOfDevice()) tutorial->DoTutorial();
+    });
+  }
   LaunchEvent.Raise();
 }
 
@@ -604,7 +619,11 @@ Character Game::DrawCharacter(const std::vector<Character>& candidates, const st
 
 void Game::DoTicketTutorial() {
   SaveGame& save = SaveGame::Instance();
-  if (TicketTutorial && !save.OnRoute() && save.TicketAvailable()) Call(GameLinks::TicketTutorial);
+  if (TicketTutorial && !save.OnRoute() && save.TicketAvailable()) {
+    GuiViews* views = Gui::Views();
+    TutorialTicketView* hint = !views ? nullptr : Gui::TV() ? views->TutorialTicketAppleTV.Get() : views->TutorialTicket.Get();
+    if (hint) hint->DoTutorial();
+  }
   TicketTutorial = false;
 }
 

@@ -12,6 +12,9 @@
 #include "core/Util.h"
 #include "flight/LanderLinks.h"
 #include "flight/MainCamera.h"
+#include "interface/Gui.h"
+#include "interface/GuiViews.h"
+#include "interface/TutorialLandingView.h"
 #include "platform/app/DateTime.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/Log.h"
@@ -315,8 +318,8 @@ void Lander::OnContactBegin(const quor::Contact& contact) {
     }
     Die(contact.RelativeVelocity, nullptr);
     SaveGame& save = SaveGame::Instance();
-    if (platform->Index == 3 && save.LanderPlatform() == 2 && save.Loop() == 0 && LanderLinks::StartLandingTutorial) {
-      LanderLinks::StartLandingTutorial();
+    if (platform->Index == 3 && save.LanderPlatform() == 2 && save.Loop() == 0) {
+      if (GuiViews* views = Gui::Views(); views && views->TutorialLanding) views->TutorialLanding->DoTutorial();
     }
     return;
   }

@@ -9,10 +9,9 @@ namespace quor {
 class Object;
 }
 
-// What the lander asks of parts of the game built after it: the GUI
-// views that may stay up at a launch, the arrival's tap, the platform menu, the touch
-// restriction and the landing tutorial: slots (see core/Slot.h). Until their owners answer,
-// animators do nothing, no view is up and nothing holds a launch back.
+// What the lander asks of parts of the game built after it: the GUI views that may stay up
+// at a launch, the arrival's tap, the platform menu and the touch restriction: slots (see
+// core/Slot.h). Until their owners answer, no view is up and nothing holds a launch back.
 class LanderLinks {
  public:
   // The registry view of that name, and every view of the registry that is visible now.
@@ -22,6 +21,4 @@ class LanderLinks {
   // and its object active.
   static Slot<bool()> PlatformMenuOpen;
   static Slot<bool()> TouchRestricted;
-  // TutorialLandingView.DoTutorial on the registry's TutorialLanding.
-  static Slot<void()> StartLandingTutorial;
 };

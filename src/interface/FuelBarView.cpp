@@ -11,6 +11,7 @@
 #include "interface/CreditCounterView.h"
 #include "interface/Gui.h"
 #include "interface/GuiViews.h"
+#include "interface/TutorialFuelBarView.h"
 #include "platform/anim/Animation.h"
 #include "platform/app/Time.h"
 #include "platform/math/Mathf.h"

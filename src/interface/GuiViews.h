@@ -24,15 +24,20 @@ class SelfieView;
 class SelfieCameraView;
 class SelfieArea;
 class SelfieGalleryView;
+class StartTutorialView;
+class TutorialFuelBarView;
+class TutorialLandingView;
+class TutorialSelfieView;
+class TutorialTicketView;
 
 // The registry of the GUI scene: one reference per one-of-a-kind view, set in the scene's
 // data. Every part of the game reaches a view as Gui::Views()-><field>, never by a search.
 // A field stays empty until its view is built; it then takes the view's own type.
 class GuiViews : public BaseComponent {
  public:
-  quor::Ref<GuiView> StartTutorial;
-  quor::Ref<GuiView> StartTutorialAppleTV;
-  quor::Ref<GuiView> StartTutorialAndroidTV;
+  quor::Ref<StartTutorialView> StartTutorial;
+  quor::Ref<StartTutorialView> StartTutorialAppleTV;
+  quor::Ref<StartTutorialView> StartTutorialAndroidTV;
   quor::Ref<CharacterSelectView> CharacterSelect;
   quor::Ref<FuelBarView> FuelBar;
   quor::Ref<SelfieView> Selfie;
@@ -51,15 +56,15 @@ class GuiViews : public BaseComponent {
   quor::Ref<SupplyBoxGetView> SupplyBoxGet;
   quor::Ref<StoreProcessingView> StoreProcessing;
   quor::Ref<SelfieGalleryView> SelfieGallery;
-  quor::Ref<GuiView> TutorialLanding;
-  quor::Ref<GuiView> TutorialFuelBar;
-  quor::Ref<GuiView> TutorialSelfie;
-  quor::Ref<GuiView> TutorialTicket;
-  quor::Ref<GuiView> TutorialTicketAppleTV;
+  quor::Ref<TutorialLandingView> TutorialLanding;
+  quor::Ref<TutorialFuelBarView> TutorialFuelBar;
+  quor::Ref<TutorialSelfieView> TutorialSelfie;
+  quor::Ref<TutorialTicketView> TutorialTicket;
+  quor::Ref<TutorialTicketView> TutorialTicketAppleTV;
   quor::Ref<GuiView> AchievementMessage;
   quor::Ref<GuiView> Fade;
   quor::Ref<CharacterOffScreenView> CharacterOffScreen;
-  quor::Ref<GuiView> ArriveHurryMessage;
+  quor::Ref<TutorialTicketView> ArriveHurryMessage;
   quor::Ref<GuiView> Intro;
   quor::Ref<GuiView> ExitPrompt;
   quor::Ref<GuiView> FriendsRanking;

@@ -7,7 +7,6 @@
 #include "collection/Characters.h"
 #include "core/Arrival.h"
 #include "core/Game.h"
-#include "core/GameLinks.h"
 #include "core/GameVars.h"
 #include "core/LaunchMenu.h"
 #include "core/SaveGame.h"
@@ -21,6 +20,7 @@
 #include "interface/GuiButton.h"
 #include "interface/GuiTrack.h"
 #include "interface/GuiViews.h"
+#include "interface/TutorialTicketView.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/Services.h"
 #include "support/EngineTest.h"
@@ -68,13 +68,17 @@ class TicketsTest : public EngineTest {
         {"type": "Lander"}]}]})");
     const std::string views =
         R"({"name": "Views", "components": [{"type": "GuiViews", "ArrivalHUD": "Gui/ArrivalHUD",
-             "ArrivalMessage": "Gui/ArrivalMessage", "CharacterGet": "Gui/CharacterGet", "LaunchMenu": "Gui/LaunchMenu"}]},)" +
+             "ArrivalMessage": "Gui/ArrivalMessage", "CharacterGet": "Gui/CharacterGet", "LaunchMenu": "Gui/LaunchMenu",
+             "TutorialTicket": "Gui/TutorialTicket", "CreditCounter": "Gui/CreditCounter"}]},)" +
         ViewJson("ArrivalHUD", "ArrivalHUDView", 500, 300, 100, 100,
                  R"("Button": "Gui/ArrivalHUD/Tap", "Track": "Gui/ArrivalHUD/Marker")",
                  R"({"name": "Marker", "components": [{"type": "GuiTrack"}]}, )" +
                      ViewJson("Tap", "GuiButton", 500, 300, 100, 100)) +
         "," + ViewJson("ArrivalMessage", "ArrivalMessageView", 500, 100, 100, 50) + "," +
         ViewJson("CharacterGet", "CharacterGetView", 500, 300, 300, 300) + "," +
+        ViewJson("TutorialTicket", "TutorialTicketView", 100, 500, 100, 50, "", R"({"name": "Look"})") + "," +
+        ViewJson("CreditCounter", "CreditCounterView", 100, 560, 100, 50, R"("Button": "Gui/CreditCounter/Button")",
+                 ViewJson("Button", "GuiButton", 100, 560, 100, 50)) + "," +
         ViewJson("LaunchMenu", "LaunchMenu", 500, 300, 300, 300, R"("StandardLaunch": "Gui/LaunchMenu/Pay")",
                  ViewJson("Pay", "GuiButton", 500, 300, 100, 50));
     Scene("Gui", GuiSceneJson(1000, 600, views, R"("Views": "Gui/Views")"));
@@ -284,8 +288,7 @@ TEST_F(TicketsTest, TheDrawPrefersNewCharactersAndEndsEvenWhenAllAreOwned) {
 }
 
 TEST_F(TicketsTest, TheTicketHintRunsOnceTheBalanceReachedAPriceAndNoTicketRuns) {
-  int hints = 0;
-  GameLinks::TicketTutorial = [&] { ++hints; };
+  TutorialTicketView& hint = *Gui::Views()->TutorialTicket;
   struct Case {
     bool flag;
     int coins;
@@ -294,12 +297,13 @@ TEST_F(TicketsTest, TheTicketHintRunsOnceTheBalanceReachedAPriceAndNoTicketRuns)
   };
   for (const Case c : {Case{true, 60, false, 1}, Case{false, 60, false, 0}, Case{true, 59, false, 0},
                        Case{true, 60, true, 0}}) {
-    hints = 0;
+    hint.StopAllRoutines();
+    hint.Hide();
     save().SetCoins(c.coins);
     save().SetWaitingArrival(c.waiting);
     game->TicketTutorial = c.flag;
     game->DoTicketTutorial();
-    EXPECT_EQ(hints, c.hints) << c.flag << " " << c.coins << " " << c.waiting;
+    EXPECT_EQ(hint.Visible ? 1 : 0, c.hints) << c.flag << " " << c.coins << " " << c.waiting;
     EXPECT_FALSE(game->TicketTutorial);
   }
 }

@@ -19,7 +19,11 @@ namespace quor::testing::flighteffects {
 // The real game, booted headless from its first scene.
 class FlightEffectsTest : public EngineTest {
  protected:
-  bool Boot() { return BootFromSplash(engine()) > 0; }
+  bool Boot() {
+    const bool ready = BootFromSplash(engine()) > 0;
+    WithoutStartTutorial();
+    return ready;
+  }
 
   Game& game() { return Game::Instance(); }
   Lander& lander() { return *Game::Instance().CurrentLander; }

@@ -35,7 +35,11 @@ class FlightScreenshotTest : public EngineTest {
     EngineTest::SetUp();
     SaveGame::Forget();
   }
-  bool Boot() { return BootFromSplash(engine()) > 0; }
+  bool Boot() {
+    const bool ready = BootFromSplash(engine()) > 0;
+    WithoutStartTutorial();
+    return ready;
+  }
   Lander& lander() { return *Game::Instance().CurrentLander; }
 
   // The last frame; written as `name`.

@@ -26,7 +26,11 @@ class MainRoadTest : public EngineTest {
   }
 
   // Runs frames until the game is ready; the number of frames it took, or -1.
-  int Boot() { return BootFromSplash(engine()); }
+  int Boot() {
+    const int frames = BootFromSplash(engine());
+    WithoutStartTutorial();
+    return frames;
+  }
 
   Game& game() { return Game::Instance(); }
   Lander& lander() { return *Game::Instance().CurrentLander; }
@@ -137,7 +141,8 @@ TEST_F(MainRoadTest, FliesToPlatformTwoLandsAndSavesThenCrashesAndIsPutBack) {
   ASSERT_TRUE(lander().IsDead) << "without its last burn the lander should crash";
   const int coinsInFlight = SaveGame::Instance().Coins() - coinsAfterLanding;
   EXPECT_GT(coinsInFlight, 0) << "the flight to platform 3 passes its coins";
-  for (int frame = 0; frame < 300 && !game().OnPlatform; ++frame) Frames(1);
+  // The first hard crash onto platform 3 brings the landing hint, in slow motion.
+  for (int frame = 0; frame < 3000 && !game().OnPlatform; ++frame) Frames(1);
   ASSERT_TRUE(game().OnPlatform) << "put back on its platform";
   EXPECT_FALSE(lander().IsDead);
   EXPECT_EQ(SaveGame::Instance().LanderPlatform(), 2);

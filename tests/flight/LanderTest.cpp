@@ -5,6 +5,9 @@
 #include <cmath>
 #include <set>
 
+#include "interface/Gui.h"
+#include "interface/GuiViews.h"
+#include "interface/TutorialLandingView.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
@@ -268,6 +271,11 @@ TEST_F(LanderTest, ACrashOnPlatformThreeFromPlatformTwoInTheFirstLoopStartsTheLa
   const Case cases[] = {{"P3", 2, 0, true}, {"P3", 1, 0, false}, {"P3", 2, 1, false}, {"P2", 2, 0, false}};
   for (const Case& c : cases) {
     Fresh();
+    Scene("Gui", R"({"objects": [{"name": "Gui", "components": [{"type": "Gui", "Views": "Gui/Views"}], "children": [
+        {"name": "Views", "components": [{"type": "GuiViews", "TutorialLanding": "Gui/TutorialLanding"}]},
+        {"name": "TutorialLanding", "components": [{"type": "TutorialLandingView"}]}]}]})");
+    engine().Scenes().LoadNow("Gui");
+    const TutorialLandingView& hint = *Gui::Views()->TutorialLanding;
     SaveGame::Instance().SetLanderPlatform(c.from);
     SaveGame::Instance().SetLoop(c.loop);
     Fly({20, 1.2f, 0}, {0, -9, 0});
@@ -275,7 +283,7 @@ TEST_F(LanderTest, ACrashOnPlatformThreeFromPlatformTwoInTheFirstLoopStartsTheLa
     lander->FallingFastTime = static_cast<float>(Time::FixedElapsed()) - 1;
     lander->OnContactBegin(ContactWith(ColliderOf(c.platform), 1));
     EXPECT_TRUE(lander->IsDead);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "landing tutorial"), c.tutorial ? 1 : 0)
+    EXPECT_EQ(hint.useCount, c.tutorial ? 1 : 0)
         << c.platform << " from " << c.from << " in loop " << c.loop;
   }
 }

@@ -7,6 +7,9 @@
 
 #include "core/Game.h"
 #include "core/Jobs.h"
+#include "interface/Gui.h"
+#include "interface/GuiViews.h"
+#include "interface/StartTutorialView.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/SceneManager.h"
 
@@ -35,6 +38,16 @@ inline int BootFromSplash(Engine& engine, int maxFrames = 600) {
     LetJobsCatchUp();
   }
   return -1;
+}
+
+// The guided first flight takes the lander over after the first take-off from platform 1;
+// tests of the flying itself fly without it, as a game without its views would.
+inline void WithoutStartTutorial() {
+  GuiViews* views = Gui::Views();
+  if (!views) return;
+  views->StartTutorial.Reset();
+  views->StartTutorialAndroidTV.Reset();
+  views->StartTutorialAppleTV.Reset();
 }
 
 }  // namespace quor::testing

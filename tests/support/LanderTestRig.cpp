@@ -35,7 +35,6 @@ void LanderTest::SetUp() {
   EngineTest::SetUp();
   Time::SetFixedDeltaTime(0.02f);
   calls.clear();
-  LanderLinks::StartLandingTutorial = [this] { calls.push_back("landing tutorial"); };
 
   Overlay("resources/FlightPlatforms.json",
           R"({"Values": [{"Position": [0, 0, 0]}, {"Position": [10, 2, 0]}, {"Position": [20, 1, 0]}]})");
