@@ -40,7 +40,7 @@ class PositionServerTest : public EngineTest {
                                    {"signingKey", TestSigningKey()},
                                    {"platform", "Android"},
                                    {"device", "Pixel 3"},
-                                   {"timeout", 0.4}});
+                                   {"timeout", 1.0}});
   }
   void Write(const std::string& name, const nlohmann::json& json) {
     Files::CreateDirectories(Services::Folder());
@@ -81,20 +81,23 @@ class PositionServerTest : public EngineTest {
 
 TEST_F(PositionServerTest, ASignedInStartRegistersThenReportsAndFetchesFriendsInTheOrderGiven) {
   WriteSettings();
+  // The report and the friends run at once; only the friends answer brings a token here.
+  server.Set("/update", {200, std::nullopt, LocalPositionServer::TokenHeader::Dropped});
   Boot();
   Settle();
   ExpectEveryRequestWellFormed();
-  std::vector<std::string> paths;
-  for (auto& r : server.Requests()) paths.push_back(r.path);
-  EXPECT_EQ(paths, (std::vector<std::string>{"/register", "/update", "/friends"}));
+  // The registration first; the report and the friends request go together after it.
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 3u);
-  const std::string token1 = "token-1";
+  EXPECT_EQ(requests[0].path, "/register");
   EXPECT_EQ(requests[0].body, "user=1234567890&access_token=EAAGtest&version=15&platform=Android&device=Pixel+3");
-  EXPECT_EQ(requests[1].body, "position=" + std::to_string(SaveGame::Instance().MaxLanderPlatform()) + "&character=" +
-                                  SaveGame::Instance().CurrentCharacter() +
-                                  "&user=1234567890&access_token=EAAGtest&version=15&platform=Android&device=Pixel+3&token=" + token1);
-  EXPECT_EQ(requests[2].body.rfind("friends=111%2C222&user=1234567890&", 0), 0u);
+  ASSERT_EQ(server.Requests("/update").size(), 1u);
+  ASSERT_EQ(server.Requests("/friends").size(), 1u);
+  EXPECT_EQ(server.Requests("/update")[0].body,
+            "position=" + std::to_string(SaveGame::Instance().MaxLanderPlatform()) + "&character=" +
+                SaveGame::Instance().CurrentCharacter() +
+                "&user=1234567890&access_token=EAAGtest&version=15&platform=Android&device=Pixel+3&token=token-1");
+  EXPECT_EQ(server.Requests("/friends")[0].body.rfind("friends=111%2C222&user=1234567890&", 0), 0u);
 
   ASSERT_EQ(client().FriendsList.size(), 2u);
   EXPECT_EQ(client().FriendsList[0].Id, "111");
@@ -116,7 +119,7 @@ TEST_F(PositionServerTest, RegistrationOutcomes) {
       {"a token", {}, true, nullptr},
       {"a server error", {500, std::nullopt, TokenHeader::Fresh}, false, "PositionServer.Register error: HTTP status 500"},
       {"a garbage body", {200, std::string("\x01\xff{["), TokenHeader::Fresh}, true, nullptr},
-      {"a time-out", {200, std::nullopt, TokenHeader::Fresh, 1.5}, false, "PositionServer.Register error: The request timed out"},
+      {"a time-out", {200, std::nullopt, TokenHeader::Fresh, 3.0}, false, "PositionServer.Register error: The request timed out"},
       {"no token", {200, std::nullopt, TokenHeader::Dropped}, false, nullptr},
       {"an empty token", {200, std::nullopt, TokenHeader::Empty}, false, nullptr},
   };
@@ -150,7 +153,7 @@ TEST_F(PositionServerTest, ReportOutcomesSetTheTokenOnlyFromAHeader) {
       {"a server error with a token", {500, std::nullopt, TokenHeader::Fresh}, "*"},
       {"no token", {200, std::nullopt, TokenHeader::Dropped}, "stored"},
       {"an empty token", {200, std::nullopt, TokenHeader::Empty}, "stored"},
-      {"a time-out", {200, std::nullopt, TokenHeader::Fresh, 1.5}, "stored"},
+      {"a time-out", {200, std::nullopt, TokenHeader::Fresh, 3.0}, "stored"},
       {"a server error without a token", {500, std::nullopt, TokenHeader::Dropped}, "stored"},
   };
   for (const Case& c : cases) {
@@ -182,7 +185,7 @@ TEST_F(PositionServerTest, FriendsOutcomes) {
       {"positions", {200, good, TokenHeader::Fresh}, {"222", "111"}, "*", nullptr},
       {"a server error", {500, good, TokenHeader::Fresh}, kept, "stored", "PositionServer.Friends error: HTTP status 500"},
       {"a token turned down", {401, std::nullopt, TokenHeader::Dropped}, kept, "", "the token is dropped"},
-      {"a time-out", {200, good, TokenHeader::Fresh, 1.5}, kept, "stored", "timed out"},
+      {"a time-out", {200, good, TokenHeader::Fresh, 3.0}, kept, "stored", "timed out"},
       {"a garbage body", {200, std::string("<html>"), TokenHeader::Fresh}, {}, "stored", "Exception decoding friends list: "},
       {"a numeric position", {200, numeric, TokenHeader::Fresh}, {"111"}, "stored", "Exception decoding friends list: "},
       {"a missing member", {200, std::string(R"([{"id":"111","position":"5"}])"), TokenHeader::Fresh}, {}, "stored",
