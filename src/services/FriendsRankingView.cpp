@@ -6,14 +6,17 @@
 #include "core/GameVars.h"
 #include "core/SaveGame.h"
 #include "interface/Gui.h"
+#include "interface/GuiViews.h"
 #include "interface/GuiScroll.h"
 #include "interface/ScriptLocalization.h"
 #include "interface/TextSource.h"
 #include "platform/app/Random.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/Fields.h"
 #include "platform/scene/Object.h"
 #include "services/Facebook.h"
+#include "services/ViewRegistry.h"
 
 QUOR_COMPONENT(FriendRankingPlatformMarker);
 QUOR_COMPONENT(FriendRankingItem);
@@ -52,6 +55,16 @@ void FriendsRankingView::Fields(quor::FieldVisitor& f) {
   f("PlatformMarkerTemplate", PlatformMarkerTemplate);
   f("FriendsPlayingCounter", FriendsPlayingCounter);
   f("SampleNames", SampleNames);
+}
+
+FriendsRankingView* FriendsRankingView::Find() {
+  GuiViews* views = Gui::Views();
+  return views ? RegisteredView<FriendsRankingView>(*views, views->FriendsRanking) : nullptr;
+}
+
+void FriendsRankingView::OnWake() {
+  GuiView::OnWake();
+  if (GuiViews* views = Gui::Views()) Register(*views, views->FriendsRanking, *this);
 }
 
 void FriendsRankingView::OnBegin() {

@@ -56,7 +56,11 @@ class FriendsRankingView : public GuiView {
   // The player's rank in the last build that held them; 0 before.
   int MePosition = 0;
 
+  // The registry's ranking, found (and registered) when needed; none without one.
+  static FriendsRankingView* Find();
+
   void Fields(quor::FieldVisitor& f) override;
+  void OnWake() override;
   void OnBegin() override;
   void ShowAnimated() override;
   bool OnMenuButton() override;

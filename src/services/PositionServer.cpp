@@ -7,8 +7,6 @@
 #include "core/Build.h"
 #include "core/SaveGame.h"
 #include "services/FriendsRankingView.h"
-#include "interface/Gui.h"
-#include "interface/GuiViews.h"
 #include "platform/app/Application.h"
 #include "platform/app/Log.h"
 #include "platform/net/FormData.h"
@@ -259,8 +257,7 @@ std::vector<PositionServer::PlayerPosition> PositionServer::DecodeFriends(
 
 void PositionServer::OnFriends(std::vector<PlayerPosition> list) {
   FriendsList = std::move(list);
-  GuiViews* views = Gui::Views();
-  if (auto* ranking = views ? dynamic_cast<FriendsRankingView*>(views->FriendsRanking.Get()) : nullptr) ranking->UpdateFriends();
+  if (FriendsRankingView* ranking = FriendsRankingView::Find()) ranking->UpdateFriends();
 }
 
 void PositionServer::UnRegister() {
