@@ -7,15 +7,11 @@
 
 class Platform;
 
-// What Game asks of the subsystems built after it: achievements and their toasts,
-// the leaderboard, the position server, the GUI views it plays and waits for, the arrival
-// of tickets and the tutorials: slots (see core/Slot.h). Until its owner
+// What Game asks of the subsystems built after it: the GUI views it plays and waits for,
+// the arrival of tickets and the tutorials: slots (see core/Slot.h). Until its owner
 // answers, a call does nothing (no event is sent, nothing is shown and nothing waits).
 class GameLinks {
  public:
-  // PositionServer.SendPosition and UpdateFriends.
-  static Slot<void()> SendPosition;
-  static Slot<void()> UpdateFriends;
 
   // A registry view by name ("Fade", "Intro"): show or hide it animated, and whether it is
   // still playing its sequence.

@@ -105,7 +105,7 @@ class FacebookRoadTest : public EngineTest {
   LocalPositionServer server;
 };
 
-TEST_F(FacebookRoadTest, SignInRegistersReportsAndShowsTheFriendsInTheRanking) {
+TEST_F(FacebookRoadTest, SignInRegistersReportsLandingsAndShowsTheFriendsInTheRanking) {
   Autopilots::Choose(Autopilots::Kind::LookAhead);
   ASSERT_TRUE(Boot());
   EXPECT_EQ(Facebook::Instance().State, Facebook::ApiState::Initialized);
@@ -122,6 +122,13 @@ TEST_F(FacebookRoadTest, SignInRegistersReportsAndShowsTheFriendsInTheRanking) {
   ASSERT_EQ(ranking()->Entries().size(), 6u);
   EXPECT_EQ(ranking()->Entries().front().Name, "Noor");
   EXPECT_EQ(ranking()->MePosition, 6);
+
+  // Closed, a flight to the next platform, and the landing is reported.
+  EXPECT_TRUE(ranking()->OnMenuButton());
+  ASSERT_TRUE(FramesUntil([] { return SaveGame::Instance().LanderPlatform() == 2; }));
+  ASSERT_TRUE(FramesUntil([&] { return server.Requests("/update").size() == 2 && PositionServer::Instance().RequestsInFlight() == 0; }));
+  EXPECT_EQ(server.Requests("/update").back().body.rfind("position=2&", 0), 0u) << server.Requests("/update").back().body;
+  EXPECT_EQ(server.Requests("/friends").size(), 1u) << "not again within the minute";
 
   Autopilots::Choose(Autopilots::Kind::None);
 }

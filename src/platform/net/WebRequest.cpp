@@ -10,7 +10,7 @@
 
 #include <httplib.h>
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/app/Log.h"
 #include "platform/app/MainThread.h"
 #include "platform/storage/Files.h"
