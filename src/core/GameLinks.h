@@ -12,7 +12,6 @@ class Platform;
 // answers, a call does nothing (no event is sent, nothing is shown and nothing waits).
 class GameLinks {
  public:
-
   // A registry view by name ("Fade", "Intro"): show or hide it animated, and whether it is
   // still playing its sequence.
   static Slot<void(std::string_view view, bool show)> ShowViewAnimated;

@@ -11,6 +11,7 @@
 #include "interface/ScriptLocalization.h"
 #include "interface/TextSource.h"
 #include "platform/app/Random.h"
+#include "platform/physics/Collider2D.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
@@ -80,8 +81,19 @@ void FriendsRankingView::OnBegin() {
   if (InviteButton) InviteButton->Click = [] {
     if (Tarvik::Facebook::HasInstance()) Tarvik::Facebook::Instance().InviteFriends();
   };
+  if (Collider2D && !Visible) Collider2D->SetEnabled(false);
   MakeMarkers();
   UpdateFriends();
+}
+
+void FriendsRankingView::Show() {
+  GuiView::Show();
+  if (Collider2D) Collider2D->SetEnabled(true);
+}
+
+void FriendsRankingView::Hide() {
+  GuiView::Hide();
+  if (Collider2D) Collider2D->SetEnabled(false);
 }
 
 void FriendsRankingView::MakeMarkers() {

@@ -62,6 +62,9 @@ class FriendsRankingView : public GuiView {
   void Fields(quor::FieldVisitor& f) override;
   void OnWake() override;
   void OnBegin() override;
+  // The view's full-screen collider takes touches only while it is shown.
+  void Show() override;
+  void Hide() override;
   void ShowAnimated() override;
   bool OnMenuButton() override;
   bool HandlesMenuButton() override { return true; }

@@ -3,6 +3,7 @@
 #include "core/SaveGame.h"
 #include "interface/GuiScroll.h"
 #include "interface/TextSource.h"
+#include "platform/physics/Collider2D.h"
 #include "services/Facebook.h"
 #include "services/FriendsRankingView.h"
 #include "services/PositionServer.h"
@@ -113,6 +114,7 @@ TEST_F(FriendsRankingViewTest, TheBackKeyHidesAShownRanking) {
   EXPECT_TRUE(view().OnMenuButton());
   Frames(60);
   EXPECT_FALSE(view().Visible);
+  EXPECT_FALSE(view().Collider2D->Enabled()) << "a hidden ranking takes no touches";
   EXPECT_FALSE(view().OnMenuButton()) << "a hidden ranking leaves the key alone";
 }
 
