@@ -60,7 +60,7 @@ void FriendsRankingView::Fields(quor::FieldVisitor& f) {
 
 FriendsRankingView* FriendsRankingView::Find() {
   GuiViews* views = Gui::Views();
-  return views ? RegisteredView<FriendsRankingView>(*views, views->FriendsRanking) : nullptr;
+  return RegisteredView<FriendsRankingView>(views, views ? &views->FriendsRanking : nullptr);
 }
 
 void FriendsRankingView::OnWake() {
