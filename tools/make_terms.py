@@ -229,6 +229,24 @@ VIEW_TEXTS = {
     "GalleryPlatform": ["Platform {N}", "المنصة {N}", "プラットフォーム {N}", "플랫폼 {N}", "平台 {N}", "平台 {N}", "Plattform {N}",
                         "Plateforme {N}", "Plataforma {N}", "Платформа {N}"],
     "GallerySkipped": ["Skipped", "تم تخطيها", "スキップ", "건너뜀", "已跳过", "已跳過", "Verpasst", "Manquée", "Saltada", "Пропущено"],
+    # The friends ranking and the Facebook prompt.
+    "RankingFriendsPlaying": ["{N} friends playing", "{N} أصدقاء يلعبون", "{N}人のフレンドがプレイ中", "친구 {N}명이 플레이 중",
+                              "{N}位好友在玩", "{N}位好友在玩", "{N} Freunde spielen", "{N} amis jouent", "{N} amigos juegan",
+                              "Играют друзей: {N}"],
+    "RankingPlatform": ["Platform {N}", "المنصة {N}", "プラットフォーム{N}", "플랫폼 {N}", "第{N}平台", "第{N}平台", "Plattform {N}",
+                        "Plateforme {N}", "Plataforma {N}", "Платформа {N}"],
+    "RankingBack": ["Back", "رجوع", "戻る", "뒤로", "返回", "返回", "Zurück", "Retour", "Volver", "Назад"],
+    "RankingLogout": ["Log out", "تسجيل الخروج", "ログアウト", "로그아웃", "退出登录", "登出", "Abmelden", "Se déconnecter", "Cerrar sesión",
+                      "Выйти"],
+    "RankingInvite": ["Invite", "دعوة", "招待", "초대", "邀请", "邀請", "Einladen", "Inviter", "Invitar", "Пригласить"],
+    "FacebookPromptText": ["Connect with Facebook and see how far your friends have flown!",
+                           "اتصل بفيسبوك وشاهد إلى أي مدى طار أصدقاؤك!", "Facebookにつないで、フレンドがどこまで飛んだか見てみよう！",
+                           "페이스북에 연결하고 친구들이 얼마나 멀리 날았는지 확인해요!", "连接Facebook，看看好友飞了多远！",
+                           "連接Facebook，看看好友飛了多遠！", "Verbinde dich mit Facebook und sieh, wie weit deine Freunde geflogen sind!",
+                           "Connecte-toi à Facebook et vois jusqu'où tes amis ont volé !",
+                           "¡Conéctate con Facebook y mira hasta dónde han volado tus amigos!",
+                           "Подключи Facebook и посмотри, как далеко улетели друзья!"],
+    "FacebookPromptNever": ["Never", "أبدًا", "表示しない", "다시 보지 않기", "不再提示", "不再提示", "Nie", "Jamais", "Nunca", "Никогда"],
 }
 
 # The head-up display and the message views.

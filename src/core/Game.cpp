@@ -42,6 +42,7 @@
 #include "services/FirebaseUtil.h"
 #include "services/Leaderboard.h"
 #include "services/LocalNotifications.h"
+#include "services/PositionServer.h"
 #include "services/PrivacyManager.h"
 #include "platform/app/Random.h"
 #include "world/Coin.h"
@@ -453,8 +454,10 @@ void Game::SettleOn(Platform& platform) {
   StartRoutine(LoadMilestonesCoroutine(false));
   if (CurrentLander) CurrentLander->InfiniteFuel = number == GameVars::LastPlatform;
   DoTicketTutorial();
-  Call(GameLinks::SendPosition);
-  Call(GameLinks::UpdateFriends);
+  if (PositionServer::HasInstance()) {
+    PositionServer::Instance().SendPosition();
+    PositionServer::Instance().UpdateFriends();
+  }
   LandEvent.Raise();
 }
 

@@ -7,16 +7,11 @@
 
 class Platform;
 
-// What Game asks of the subsystems built after it: achievements and their toasts,
-// the leaderboard, the position server and the GUI views it plays and waits for: slots (see
-// core/Slot.h). Until its owner answers, a call does nothing (no event is sent, nothing is
-// shown and nothing waits).
+// What Game asks of the parts built after it: the GUI views it plays by name and waits for: slots
+// (see core/Slot.h). Until their owner answers, a call does nothing (nothing is shown and
+// nothing waits).
 class GameLinks {
  public:
-  // PositionServer.SendPosition and UpdateFriends.
-  static Slot<void()> SendPosition;
-  static Slot<void()> UpdateFriends;
-
   // A registry view by name ("Fade", "Intro"): show or hide it animated, and whether it is
   // still playing its sequence.
   static Slot<void(std::string_view view, bool show)> ShowViewAnimated;

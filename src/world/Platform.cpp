@@ -25,12 +25,23 @@
 #include "platform/scene/Fields.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
+#include "services/Facebook.h"
 #include "services/NewerSave.h"
 #include "world/PlatformLinks.h"
 #include "world/WorldGenerator.h"
 #include "platform/app/RunState.h"
 
 QUOR_COMPONENT(Platform);
+
+namespace {
+
+// Whether the player is signed in to Facebook; none when there is no Facebook manager.
+std::optional<bool> SignedInToFacebook() {
+  if (!Tarvik::Facebook::HasInstance()) return std::nullopt;
+  return Tarvik::Facebook::Instance().State == Tarvik::Facebook::ApiState::LoggedIn;
+}
+
+}  // namespace
 
 void Platform::Fields(quor::FieldVisitor& f) {
   Component::Fields(f);
@@ -62,7 +73,7 @@ Platform::ItemState Platform::ItemState::Current() {
   s.LastFacebookPromptPlatform = save.LastFacebookPromptPlatform();
   s.CharacterArrived = save.CharacterArrived();
   s.DisableFacebookPrompt = save.DisableFacebookPrompt();
-  if (PlatformLinks::FacebookSignedIn) s.FacebookSignedIn = PlatformLinks::FacebookSignedIn();
+  s.FacebookSignedIn = SignedInToFacebook();
   return s;
 }
 
@@ -264,6 +275,6 @@ void Platform::UpdateFriendMarker() {
   if (!FriendMarker || !PlatformLinks::ViewOf) return;
   PlatformLinks::View* marker = PlatformLinks::ViewOf(*FriendMarker);
   if (!marker || !marker->Visible() || marker->Hiding()) return;
-  const std::optional<bool> signedIn = PlatformLinks::FacebookSignedIn ? PlatformLinks::FacebookSignedIn() : std::nullopt;
+  const std::optional<bool> signedIn = SignedInToFacebook();
   if (!signedIn.value_or(false)) marker->HideAnimated();
 }

@@ -2,4 +2,3 @@
 
 Slot<PlatformLinks::View*(std::string_view)> PlatformLinks::FindView;
 Slot<PlatformLinks::View*(quor::Object&)> PlatformLinks::ViewOf;
-Slot<std::optional<bool>()> PlatformLinks::FacebookSignedIn;

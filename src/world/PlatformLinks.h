@@ -12,7 +12,7 @@ class Transform;
 
 // What a platform asks of the subsystems built after the world: the GUI views it opens
 // (by their registry names), its alarm sequence,
-// the Facebook account and the newer-save prompt. Each owner installs its part; until then there are no views,
+// and the newer-save prompt. Each owner installs its part; until then there are no views,
 // no Facebook manager, no sequences, and a platform's landing opens nothing.
 class PlatformLinks {
  public:
@@ -32,8 +32,6 @@ class PlatformLinks {
   static Slot<View*(std::string_view name)> FindView;
   // The view carried by an object (a platform's friend marker), or none.
   static Slot<View*(quor::Object& object)> ViewOf;
-  // Whether the player is signed in to Facebook; none when there is no Facebook manager.
-  static Slot<std::optional<bool>()> FacebookSignedIn;
 
   static View* Find(std::string_view name) { return FindView(name); }
 };

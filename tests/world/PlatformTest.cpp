@@ -27,6 +27,7 @@
 #include "flight/Lander.h"
 #include "platform/physics/RigidBody.h"
 #include "world/WorldGenerator.h"
+#include "services/Facebook.h"
 
 namespace quor::testing::world {
 namespace {
@@ -198,7 +199,8 @@ class PlatformLandingTest : public EngineTest {
     EngineTest::SetUp();
     DateTime::SetClockForTesting(At(12).ToUniversalTime());
     PlatformLinks::FindView = [this](std::string_view name) -> PlatformLinks::View* { return &views[std::string(name)]; };
-    PlatformLinks::FacebookSignedIn = [] { return std::optional<bool>(false); };
+    // A Facebook manager whose player is not signed in.
+    Object::Create("Facebook")->AddComponent<Tarvik::Facebook>();
     // The interface's own views: the supply box, its marker and the rate prompt.
     SceneManager::Get().LoadNow("Gui");
     Frames(1);

@@ -8,6 +8,7 @@
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/AndroidBridge.h"
 #include "platform/services/ConsentPlatform.h"
+#include "platform/services/FacebookService.h"
 #include "platform/services/FirebaseService.h"
 #include "platform/services/NotificationService.h"
 #include "platform/services/PlayGamesService.h"
@@ -23,6 +24,7 @@ Services::Services() = default;
 Services::~Services() {
   kept_.clear();
   playGames_.reset();
+  facebook_.reset();
   notifications_.reset();
   analytics_.reset();
   consent_.reset();
@@ -68,6 +70,11 @@ NotificationService& Services::Notifications() {
 PlayGamesService& Services::PlayGames() {
   if (!playGames_) playGames_ = std::make_unique<PlayGamesService>(*this);
   return *playGames_;
+}
+
+FacebookService& Services::Facebook() {
+  if (!facebook_) facebook_ = std::make_unique<FacebookService>(*this);
+  return *facebook_;
 }
 
 void Services::Deliver(int frames, std::function<void()> work) {

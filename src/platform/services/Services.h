@@ -17,6 +17,7 @@ namespace quor {
 class AnalyticsService;
 class AndroidBridge;
 class ConsentPlatform;
+class FacebookService;
 class FirebaseService;
 class NotificationService;
 class PlayGamesService;
@@ -41,6 +42,7 @@ class Services : public EngineModule {
   AnalyticsService& Analytics();
   NotificationService& Notifications();
   PlayGamesService& PlayGames();
+  FacebookService& Facebook();
 
   // Runs work on the main thread, in the queue's drain of the frame `frames` frames from
   // now (0: the next drain). Work still waiting when the engine goes is dropped.
@@ -98,6 +100,7 @@ class Services : public EngineModule {
   std::unique_ptr<AnalyticsService> analytics_;
   std::unique_ptr<NotificationService> notifications_;
   std::unique_ptr<PlayGamesService> playGames_;
+  std::unique_ptr<FacebookService> facebook_;
 };
 
 // What a stand-in was asked, in order: the call's name, its arguments as text, the frame.
