@@ -226,8 +226,7 @@ quor::Routine SelfieTrigger::SelfieMoment() {
     body.SetRotation(pose->GetTransform().Rotation());
     body.SetLocalScale(pose->GetTransform().LocalScale());
   }
-  auto* overlay = View<SelfieCameraView>(&GuiViews::SelfieCamera);
-  if (overlay) overlay->ShowAnimated();
+  if (auto* overlay = View<SelfieCameraView>(&GuiViews::SelfieCamera)) overlay->ShowAnimated();
 
   for (;;) {
     BeginAiming();
@@ -236,7 +235,8 @@ quor::Routine SelfieTrigger::SelfieMoment() {
       Aim();
       co_await quor::NextFrame();
     }
-    if (overlay) {
+    // Looked up again after every wait: the GUI may have gone meanwhile.
+    if (auto* overlay = View<SelfieCameraView>(&GuiViews::SelfieCamera)) {
       quor::Ref<SelfieCameraView> o(overlay);
       overlay->Play("TakePicture", [o] {
         if (o) o->Hide();
@@ -260,6 +260,7 @@ quor::Routine SelfieTrigger::SelfieMoment() {
     if (stored && Selfies::TakenCount() == Selfies::Total() && AchievementManager::HasInstance()) {
       AchievementManager::Instance().AllSelfies();
     }
+    selfieView = View<SelfieView>(&GuiViews::Selfie);
     if (!selfieView) break;
     selfieView->LoadPicture(Milestones::GetOrCreateMilestoneDef(SceneName()), SharedBuffers().textures[0],
                             [this] { Retake = true; });
