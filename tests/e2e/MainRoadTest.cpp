@@ -19,10 +19,12 @@ namespace quor::testing::mainroad {
 // The real game, booted headless from its first scene, flown with scripted keys.
 class MainRoadTest : public EngineTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    // One physics step a frame, so that a flight plan's steps are frames.
-    Time::SetFixedDeltaTime(1.0f / 60.0f);
+  // Frames as long as the game's physics step, so that a flight plan's steps are frames and
+  // the flight runs at the step the game ships with.
+  EngineConfig Config() const override {
+    EngineConfig c;
+    c.virtualFrame = Time::DefaultPhysicsStep;
+    return c;
   }
 
   // Runs frames until the game is ready; the number of frames it took, or -1.
@@ -41,7 +43,7 @@ class MainRoadTest : public EngineTest {
   // A plan from the deck of platform `from` to the deck of `to`, over our terrain.
   std::optional<tools::Flight> Plan(int from, int to) {
     tools::FlightModel model;
-    model.Step = 1.0f / 60.0f;
+    model.Step = Time::FixedDeltaTime();
     model.FuelSteps = 100;
     const tools::FlightPlanner planner(model);
     const glm::vec3 a = DeckTop(from), b = DeckTop(to);

@@ -76,7 +76,7 @@ void Engine::RunFrames(int count) {
 }
 
 void Engine::Frame() {
-  double delta = 1.0 / 60.0;
+  double delta = config_.virtualFrame;
   if (!config_.virtualClock) {
     const double now = Time::RealtimeSinceStartup();
     if (lastFrameClock_ >= 0.0) delta = now - lastFrameClock_;

@@ -16,8 +16,9 @@ class RunState;
 struct EngineConfig {
   // No window, no sound device: the null backends.
   bool headless = true;
-  // Every frame lasts exactly 1/60 s of unscaled time (headless runs and tests).
+  // Every frame lasts exactly virtualFrame seconds of unscaled time (headless runs and tests).
   bool virtualClock = true;
+  double virtualFrame = 1.0 / 60.0;
   // Render offscreen with a real GL context (screenshots); only when not headless.
   bool offscreen = false;
   int width = 1280;
@@ -67,7 +68,7 @@ class Engine {
   // OnFrame, routines, OnLateFrame, render, end-of-frame routines, destroys and unloads.
   void Frame();
   void RunFrames(int count);
-  // The real clock's frame time is measured between frames; the virtual clock's is 1/60 s.
+  // The real clock's frame time is measured between frames; the virtual clock's is its setting.
   bool QuitRequested() const { return quit_; }
   void RequestQuit() { quit_ = true; }
 
