@@ -22,6 +22,7 @@
 #include "interface/Gui.h"
 #include "interface/GuiButton.h"
 #include "interface/GuiViews.h"
+#include "interface/TutorialTicketView.h"
 #include "interface/LocalizeUtil.h"
 #include "interface/MenuLinks.h"
 #include "interface/SoundButton.h"
@@ -204,15 +205,15 @@ void MenuPlatform::BuildConcurrentViews() {
                      quor::Ref<GuiView>(v->CreditCounter),
                      quor::Ref<GuiView>(v->ComboCounter),
                      quor::Ref<GuiView>(v->ArrivalMessage),
-                     v->TutorialTicket,
-                     v->TutorialTicketAppleTV,
-                     v->ArriveHurryMessage,
+                     quor::Ref<GuiView>(v->TutorialTicket.Get()),
+                     quor::Ref<GuiView>(v->TutorialTicketAppleTV.Get()),
+                     quor::Ref<GuiView>(v->ArriveHurryMessage.Get()),
                      quor::Ref<GuiView>(v->SuppliesArrivalMessage),
                      quor::Ref<GuiView>(v->ArrivalHUD),
-                     v->AchievementMessage,
-                     v->ReplayKitMessage1,
-                     v->ReplayKitMessage2,
-                     v->ReplayKitErrorMessage,
+                     quor::Ref<GuiView>(v->AchievementMessage.Get()),
+                     quor::Ref<GuiView>(v->ReplayKitMessage1.Get()),
+                     quor::Ref<GuiView>(v->ReplayKitMessage2.Get()),
+                     quor::Ref<GuiView>(v->ReplayKitErrorMessage.Get()),
                      quor::Ref<GuiView>(this)};
 }
 
