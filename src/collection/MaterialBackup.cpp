@@ -1,5 +1,6 @@
 #include "collection/MaterialBackup.h"
 
+#include "platform/scene/Object.h"
 #include "platform/scene/ComponentRegistry.h"
 
 QUOR_COMPONENT(MaterialBackup);

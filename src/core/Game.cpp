@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/scene/Object.h"
 #include "collection/Characters.h"
 #include "collection/EventCharactersList.h"
 #include "collection/SelfieTrigger.h"

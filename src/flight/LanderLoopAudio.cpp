@@ -1,5 +1,6 @@
 #include "flight/LanderLoopAudio.h"
 
+#include "platform/scene/Object.h"
 #include "core/Game.h"
 #include "flight/AudioFade.h"
 #include "flight/Lander.h"

@@ -1,5 +1,6 @@
 #include "flight/LanderThrusterAudio.h"
 
+#include "platform/scene/Object.h"
 #include "core/Tween.h"
 #include "flight/AudioFade.h"
 #include "flight/Lander.h"

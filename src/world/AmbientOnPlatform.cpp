@@ -1,5 +1,6 @@
 #include "world/AmbientOnPlatform.h"
 
+#include "platform/scene/Object.h"
 #include "core/Game.h"
 #include "flight/AudioFade.h"
 #include "platform/app/Time.h"
