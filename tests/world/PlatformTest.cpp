@@ -199,8 +199,8 @@ class PlatformLandingTest : public EngineTest {
     EngineTest::SetUp();
     DateTime::SetClockForTesting(At(12).ToUniversalTime());
     PlatformLinks::FindView = [this](std::string_view name) -> PlatformLinks::View* { return &views[std::string(name)]; };
-<<<<<<< HEAD
-    PlatformLinks::FacebookSignedIn = [] { return std::optional<bool>(false); };
+    // A Facebook manager whose player is not signed in.
+    Object::Create("Facebook")->AddComponent<Tarvik::Facebook>();
     // The interface's own views: the supply box, its marker and the rate prompt.
     SceneManager::Get().LoadNow("Gui");
     Frames(1);
@@ -210,10 +210,6 @@ class PlatformLandingTest : public EngineTest {
   void TearDown() override {
     Application::SetPlatform(RuntimePlatform::LinuxDesktop);
     EngineTest::TearDown();
-=======
-    // A Facebook manager whose player is not signed in.
-    Object::Create("Facebook")->AddComponent<Tarvik::Facebook>();
->>>>>>> 82d9ae5 (Game reports each landing to the position server and the platform asks the Facebook manager whether the player is signed in; their slots go; in the real game a landing after the sign-in is reported)
   }
 
   Platform* MakePlatform() {
