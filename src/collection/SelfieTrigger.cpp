@@ -12,6 +12,8 @@
 #include "core/Milestones.h"
 #include "core/SaveGame.h"
 #include "core/Util.h"
+#include "flight/AutoLander.h"
+#include "flight/AutoLander2.h"
 #include "flight/Lander.h"
 #include "platform/anim/Animator.h"
 #include "flight/LanderLinks.h"
@@ -151,6 +153,9 @@ bool SelfieTrigger::MarkerVisible() const { return Area && Area->Visible; }
 
 void SelfieTrigger::OnOverlapBegin(quor::Collider& other) {
   if (other.GetObject().Layer() != landerLayer || !MarkerVisible()) return;
+  // A selfie needs a player to aim and take it: a developer autopilot flies through the spot.
+  quor::Object& root = other.GetObject().GetTransform().Root().GetObject();
+  if (root.GetComponentInChildren<AutoLander>(true) || root.GetComponentInChildren<AutoLander2>(true)) return;
   StopRoutine(hoverWait_);
   hoverWait_ = StartRoutine(HoverWait());
 }
