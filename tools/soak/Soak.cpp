@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/Game.h"
+#include "core/GameTime.h"
 #include "core/GameVars.h"
 #include "core/SaveDocument.h"
 #include "core/SaveGame.h"
@@ -121,10 +122,13 @@ bool Parse(int argc, char** argv, Options& o) {
   return !o.dataDir.empty();
 }
 
-// Where a dead lander met its end.
-std::string CrashCause(const Lander& lander) {
+// Where a dead lander met its end. A plan does not model the tank, so a flight that ran dry is
+// the pilot's miss; so is a flight whose best plan already touched something.
+std::string CrashCause(const Lander& lander, bool collidingPlan) {
   if (lander.GetTransform().Position().y < 0.0f) return "fell below the world";
   if (lander.FallingFast) return "landed too fast";
+  if (lander.Fuel <= 0.0f && !lander.InfiniteFuel) return "ran out of fuel";
+  if (collidingPlan) return "flew a plan that touches something";
   return "hit the ground";
 }
 
@@ -171,11 +175,18 @@ int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
 
   FlightPlans recorded;
+  // The plan flown now already counts a collision (its cost carries the collision's penalty).
+  bool collidingPlan = false;
+  // Frames since the last launch. The pilot launches again in the frame it lands, so a flight's
+  // frames are counted from its launch, never across landings.
+  long flightFrames = 0;
   // The plan of the last flight from each platform, kept until it lands.
   std::map<int, FlightPlanSave> flown;
   game.LaunchEvent.Subscribe([&] {
+    flightFrames = 0;
     if (auto* pilot = game.CurrentLander ? game.CurrentLander->GetComponent<AutoLander2>() : nullptr) {
       if (pilot->Enabled()) searches.push_back(pilot->LastSearchSeconds());
+      collidingPlan = pilot->CurrentFlightPlan.Result && pilot->FlightPlanCost(pilot->CurrentFlightPlan) >= 1e6f;
       if (pilot->CurrentFlightPlan.Result) {
         FlightPlanSave& entry = flown[save.LanderPlatform()];
         entry.Platform = save.LanderPlatform();
@@ -192,7 +203,6 @@ int main(int argc, char** argv) {
   });
 
   bool wasDead = false;
-  long flightFrames = 0;
   int from = save.LanderPlatform();
   int fromLoop = save.Loop();
   while (progressed < options.platforms) {
@@ -241,18 +251,30 @@ int main(int argc, char** argv) {
     }
 
     if (lander.IsDead && !wasDead) {
-      ++crashes[CrashCause(lander)];
+      const std::string cause = CrashCause(lander, collidingPlan);
+      ++crashes[cause];
       ++crashesHere;
       ++attempt;
       if (options.verbose) {
         const glm::vec3 p = lander.GetTransform().Position();
-        std::printf("crash leaving %d at x %.2f y %.2f: %s\n", from, p.x + game.Offset, p.y, CrashCause(lander).c_str());
+        std::printf("crash leaving %d at x %.2f y %.2f with fuel %.2f: %s\n", from, p.x + game.Offset, p.y, lander.Fuel,
+                    cause.c_str());
       }
     }
     wasDead = lander.IsDead;
 
     if (flightFrames > static_cast<long>(LostAfter * FramesPerSecond)) {
       ++lost;
+      if (options.verbose) {
+        const glm::vec3 p = lander.GetTransform().Position();
+        std::printf("lost flight from %d at x %.2f y %.2f, asleep %d, kinematic %d, time scale %.2f, tutorial %.2f, selfie %.2f\n",
+                    from, p.x + game.Offset, p.y, lander.Rigidbody->IsSleeping() ? 1 : 0, lander.Rigidbody->IsKinematic() ? 1 : 0,
+                    quor::Time::TimeScale(), GameTime::GetTimeScale(GameTime::SlowMoPriority::Tutorial),
+                    GameTime::GetTimeScale(GameTime::SlowMoPriority::Selfie));
+        std::printf("  lander %s v (%.2f, %.2f) planner %d lookahead %d dead %d onplatform %d custom %d\n", lander.GetObject().Name().c_str(),
+                    lander.Rigidbody->Velocity().x, lander.Rigidbody->Velocity().y, planner ? 1 : 0, lookAhead ? 1 : 0, lander.IsDead ? 1 : 0,
+                    game.OnPlatform ? 1 : 0, lander.CustomMovement ? 1 : 0);
+      }
       ++attempt;
       ++crashesHere;
       flightFrames = 0;
