@@ -195,6 +195,22 @@ def label(key, name="Label"):
     return text(name, (0.3, 0, -0.01), 0.34, (2.6, 0.7), CREAM, key=key)
 
 
+def facebook_button():
+    # Signed out it offers to connect; ranked it opens the ranking and shows the player's place.
+    path = "MenuPlatform/Column/FacebookButton/"
+    rank = text("Rank", (1.38, 0, -0.02), 0.3, (0.6, 0.5), NAVY, value="{P}", placeholders=["P"])
+    logged_in = obj("LoggedIn", active=False, children=[
+        text("Label", (0.05, 0, -0.01), 0.34, (2.1, 0.7), CREAM, key="FriendsRanking"),
+        sprite("RankDisc", "Circle", (0.62, 0.62), CREAM, (1.38, 0, -0.01)),
+        rank,
+    ])
+    login = obj("Login", children=[label("FacebookConnect")])
+    return pill("FacebookButton", 8, [sprite("Icon", "Friends", (0.42, 0.42), WHITE, (-1.42, 0, -0.02), icons=True),
+                                      logged_in, login], None, component="FacebookButton",
+                extra={"LoggedInContent": path + "LoggedIn", "LoginContent": path + "Login",
+                       "PositionText": path + "LoggedIn/Rank"})
+
+
 def to_go():
     # The coins still needed and the words beside them, in a container of quarter units so
     # that the lift of the Japanese layout stays small.
@@ -219,7 +235,7 @@ def menu():
         pill("AchievementsButton", 5, "Trophy", label("MenuAchievements")),
         pill("LeaderboardButton", 6, "Podium", label("HudBestCombo")),
         pill("PersonalizedAdsButton", 7, "Shield", label("MenuPrivacy")),
-        pill("FacebookButton", 8, "Friends", label("FriendsRanking")),
+        facebook_button(),
         pill("GooglePlayButton", 9, [sprite("Login", "Pad", (0.44, 0.44), WHITE, (-1.42, 0, -0.02), icons=True),
                                      sprite("Logout", "Leave", (0.4, 0.4), WHITE, (-1.4, 0, -0.02), icons=True)],
              label("MenuAccount"), component="GooglePlayButton",

@@ -24,7 +24,6 @@
 #include "interface/GuiViews.h"
 #include "interface/TutorialTicketView.h"
 #include "interface/LocalizeUtil.h"
-#include "interface/MenuLinks.h"
 #include "interface/SoundButton.h"
 #include "interface/SuppliesArrivalMessageView.h"
 #include "interface/TextSource.h"
@@ -34,6 +33,8 @@
 #include "platform/scene/Fields.h"
 #include "platform/scene/Object.h"
 #include "services/AchievementManager.h"
+#include "services/Facebook.h"
+#include "services/FacebookButton.h"
 #include "services/GooglePlayButton.h"
 #include "services/GooglePlayManager.h"
 #include "services/Leaderboard.h"
@@ -340,7 +341,8 @@ void MenuPlatform::FillColumn() {
     }
   });
   Step("Facebook", [&] {
-    if (!tv && MenuLinks::FacebookPresent && MenuLinks::FacebookPresent()) Add(FacebookButton.Get());
+    // Without the account its button could not sign in.
+    if (!tv && Tarvik::Facebook::HasInstance()) Add(FacebookButton.Get());
   });
   Step("Play Games", [&] {
     if (PlayGamesPresent()) Add(GooglePlayButton.Get());

@@ -9,6 +9,7 @@
 #include "platform/routine/Routine.h"
 #include "platform/scene/Ref.h"
 
+class FacebookButton;
 class GooglePlayButton;
 class GuiButton;
 class SoundButton;
@@ -39,7 +40,7 @@ class MenuPlatform : public GuiView {
   quor::Ref<::GooglePlayButton> GooglePlayButton;
   quor::Ref<GuiButton> ReplayKitButton;
   quor::Ref<::SoundButton> SoundButton;
-  quor::Ref<GuiButton> FacebookButton;
+  quor::Ref<::FacebookButton> FacebookButton;
   quor::Ref<GuiButton> BackToPlatformButton;
   quor::Ref<GuiButton> AchievementsButton;
   quor::Ref<GuiButton> ExpandButton;

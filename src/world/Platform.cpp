@@ -26,6 +26,7 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "services/Facebook.h"
+#include "services/FriendPlatform.h"
 #include "services/NewerSave.h"
 #include "world/PlatformLinks.h"
 #include "world/WorldGenerator.h"
@@ -272,9 +273,8 @@ void Platform::UpdateLamps() {
 }
 
 void Platform::UpdateFriendMarker() {
-  if (!FriendMarker || !PlatformLinks::ViewOf) return;
-  PlatformLinks::View* marker = PlatformLinks::ViewOf(*FriendMarker);
-  if (!marker || !marker->Visible() || marker->Hiding()) return;
+  FriendPlatform* marker = FriendMarker.Get();
+  if (!marker || !marker->Visible || marker->Hiding) return;
   const std::optional<bool> signedIn = SignedInToFacebook();
   if (!signedIn.value_or(false)) marker->HideAnimated();
 }

@@ -17,6 +17,7 @@ namespace quor {
 class Sequence;
 class Object;
 }
+class FriendPlatform;
 
 // A numbered landing platform. Each time it is placed it may offer one item (a supply box,
 // a character trial, the rate prompt or the Facebook prompt), spaced out over the run; it
@@ -66,7 +67,7 @@ class Platform : public quor::Component, public PrefabInterface {
   quor::Ref<quor::Object> RightColumn;
   quor::Ref<quor::Object> SupplyBox;
   std::vector<quor::Ref<quor::Object>> LightSequence;
-  quor::Ref<quor::Object> FriendMarker;
+  quor::Ref<::FriendPlatform> FriendMarker;
 
   void Fields(quor::FieldVisitor& f) override;
   void OnBegin() override;

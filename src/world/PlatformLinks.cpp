@@ -1,4 +1,3 @@
 #include "world/PlatformLinks.h"
 
 Slot<PlatformLinks::View*(std::string_view)> PlatformLinks::FindView;
-Slot<PlatformLinks::View*(quor::Object&)> PlatformLinks::ViewOf;

@@ -30,8 +30,6 @@ class PlatformLinks {
 
   // A registry view by name ("TryCharacterMessage", "FacebookPlatformPrompt"), or none.
   static Slot<View*(std::string_view name)> FindView;
-  // The view carried by an object (a platform's friend marker), or none.
-  static Slot<View*(quor::Object& object)> ViewOf;
 
   static View* Find(std::string_view name) { return FindView(name); }
 };

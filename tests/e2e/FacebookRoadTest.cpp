@@ -12,6 +12,8 @@
 #include "flight/Autopilots.h"
 #include "interface/Gui.h"
 #include "interface/GuiViews.h"
+#include "interface/MenuPlatform.h"
+#include "interface/TextSource.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
@@ -20,7 +22,7 @@
 #include "platform/storage/Files.h"
 #include "platform/storage/Png.h"
 #include "services/Facebook.h"
-#include "services/FacebookLogin.h"
+#include "services/FacebookButton.h"
 #include "services/FriendsRankingView.h"
 #include "services/PositionServer.h"
 #include "support/BootFromSplash.h"
@@ -82,15 +84,18 @@ class FacebookRoadTest : public EngineTest {
   bool Boot() { return BootFromSplash(engine()) > 0; }
   FriendsRankingView* ranking() { return FriendsRankingView::Find(); }
 
-  // What the Facebook button does on a tap; frames until its sign-in has run (bounded).
+  // A tap on the platform menu's Facebook button; frames until its sign-in has run (bounded).
   void SignInFromTheButton() {
-    auto running = std::make_shared<bool>(false);
-    FacebookLogin::Start(running);
-    for (int i = 0; i < 3000 && (*running || PositionServer::Instance().RequestsInFlight() > 0); ++i) {
+    auto* menu = dynamic_cast<MenuPlatform*>(Gui::Views()->MenuPlatform.Get());
+    ASSERT_TRUE(menu && menu->FacebookButton);
+    FacebookButton& button = *menu->FacebookButton;
+    button.Click();
+    ASSERT_TRUE(button.LoginRunning());
+    for (int i = 0; i < 3000 && (button.LoginRunning() || PositionServer::Instance().RequestsInFlight() > 0); ++i) {
       Frames(1);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ASSERT_FALSE(*running);
+    ASSERT_FALSE(button.LoginRunning());
   }
   // Frames until a condition holds; bounded.
   template <class F>
@@ -150,6 +155,17 @@ TEST_F(FriendsRankingPictureTest, TheRankingWithPicturesAndThePlayersOwnPlace) {
   ScreenPicture(Width, Height, "friends-ranking.png");
   // Every picture is cached for the next time.
   EXPECT_EQ(Files::List(Facebook::CacheFolder()).size(), 6u);
+
+  // Closed, the platform menu comes back; its Facebook button now shows the player's place.
+  const int rank = ranking()->MePosition;
+  EXPECT_TRUE(ranking()->OnMenuButton());
+  auto* menu = dynamic_cast<MenuPlatform*>(Gui::Views()->MenuPlatform.Get());
+  ASSERT_TRUE(FramesUntil([&] { return menu->Visible && !menu->IsPlaying(); }));
+  menu->Open();
+  Frames(60);
+  ScreenPicture(Width, Height, "menu-facebook.png");
+  EXPECT_TRUE(menu->FacebookButton->LoggedInContent->ActiveInHierarchy());
+  EXPECT_EQ(menu->FacebookButton->PositionText->ActualText(), std::to_string(rank));
 }
 
 }  // namespace quor::testing::facebookroad

@@ -11,7 +11,6 @@
 #include "interface/FuelBarView.h"
 #include "interface/GuiButton.h"
 #include "interface/LocalizeUtil.h"
-#include "interface/MenuLinks.h"
 #include "interface/MenuPlatform.h"
 #include "interface/SoundButton.h"
 #include "interface/TextSource.h"
@@ -19,9 +18,14 @@
 #include "platform/app/Time.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/scene/Object.h"
+#include "platform/services/FacebookService.h"
+#include "platform/services/Services.h"
 #include "platform/text/Localization.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "services/AchievementManager.h"
+#include "services/Facebook.h"
+#include "services/FacebookButton.h"
+#include "services/FriendsRankingView.h"
 #include "services/GooglePlayManager.h"
 #include "services/PrivacyManager.h"
 #include "support/GameWithGui.h"
@@ -39,7 +43,6 @@ namespace {
 class MenuPlatformTest : public GameWithGui {
  protected:
   void TearDown() override {
-    MenuLinks::Clear();
     Application::SetPlatform(RuntimePlatform::LinuxDesktop);
     GameWithGui::TearDown();
   }
@@ -63,9 +66,10 @@ class MenuPlatformTest : public GameWithGui {
 
   // The scenes with every service: achievements, a signed-in games account, Facebook;
   // `extra` components besides.
-  void LoadWithServices(const std::string& achievements = "Achievements.AchievementManager", const std::string& extra = "") {
-    MenuLinks::FacebookPresent = [] { return true; };
-    Load(R"({"type": ")" + achievements + R"("})" + (extra.empty() ? "" : ", " + extra));
+  void LoadWithServices(const std::string& achievements = "Achievements.AchievementManager", const std::string& extra = "",
+                        bool facebook = true) {
+    Load(R"({"type": ")" + achievements + R"("})" + (facebook ? R"(, {"type": "Tarvik.Facebook"})" : "") +
+         (extra.empty() ? "" : ", " + extra));
     GooglePlayManager::Create();
     Frames(1);
     GooglePlayManager::Instance().state = GooglePlayManager::PlayManagerState::LoggedIn;
@@ -145,29 +149,57 @@ TEST_F(MenuPlatformTest, TheButtonsSayTheirCounts) {
   EXPECT_TRUE(menu().ColumnOpen());
 }
 
+// The column's Facebook button is the account's own: it signs in from the stand-in's
+// fixture, opens the ranking, and from then on shows the player's place.
+TEST_F(MenuPlatformTest, TheFacebookButtonSignsInAndThenShowsThePlayersPlace) {
+  LoadWithServices();
+  Stand(10);
+  OpenColumn();
+  FacebookButton& button = *menu().FacebookButton;
+  EXPECT_TRUE(button.LoginContent->ActiveSelf());
+  EXPECT_FALSE(button.LoggedInContent->ActiveSelf());
+
+  button.Click();
+  button.Click();
+  FriendsRankingView* ranking = FriendsRankingView::Find();
+  ASSERT_TRUE(ranking);
+  ASSERT_TRUE(FramesUntil([&] { return ranking->Visible && !button.LoginRunning(); }));
+  EXPECT_EQ(Tarvik::Facebook::Instance().State, Tarvik::Facebook::ApiState::LoggedIn);
+  EXPECT_EQ(ranking->MePosition, 1) << "alone in the ranking";
+  EXPECT_EQ(Services::Get().Facebook().calls.Count("LogInWithReadPermissions"), 1)
+      << "a second tap while signing in starts nothing";
+
+  EXPECT_TRUE(ranking->OnMenuButton());
+  ASSERT_TRUE(FramesUntil([&] { return !ranking->Visible && menu().Visible; }));
+  OpenColumn();
+  EXPECT_FALSE(button.LoginContent->ActiveSelf());
+  EXPECT_TRUE(button.LoggedInContent->ActiveSelf());
+  EXPECT_EQ(button.PositionText->ActualText(), "1");
+}
+
 TEST_F(MenuPlatformTest, AStepThatFailsLeavesOutItsButtonAndTheRestStill) {
   struct Case {
     const char* name;
     const char* achievements;
-    bool facebookFails;
+    bool facebook;
+    bool logged;
     std::vector<std::string> column;
   };
   const std::vector<Case> cases = {
-      {"the achievements cannot be counted", "quor.testing.UncountableAchievements", false,
+      {"the achievements cannot be counted", "quor.testing.UncountableAchievements", true, true,
        {"CharacterButton", "TicketToGoButton", "SelfieButton", "LeaderboardButton", "FacebookButton", "GooglePlayButton",
         "SoundButton"}},
-      {"the Facebook account cannot be asked", "Achievements.AchievementManager", true,
+      {"no Facebook account to sign in to", "Achievements.AchievementManager", false, false,
        {"CharacterButton", "TicketToGoButton", "SelfieButton", "AchievementsButton", "LeaderboardButton", "GooglePlayButton",
         "SoundButton"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (&c != &cases.front()) Fresh();
-    LoadWithServices(c.achievements);
-    if (c.facebookFails) MenuLinks::FacebookPresent = []() -> bool { throw std::runtime_error("no answer"); };
+    LoadWithServices(c.achievements, "", c.facebook);
     Stand(10);
     EXPECT_EQ(OpenColumn(), c.column);
-    EXPECT_TRUE(log.Contains("is left out")) << "the failure is logged";
+    EXPECT_EQ(log.Contains("is left out"), c.logged) << "only a failure is logged";
   }
 }
 

@@ -11,7 +11,14 @@
 #include "platform/services/FacebookService.h"
 #include "platform/services/Services.h"
 #include "platform/storage/Png.h"
+#include "support/JpegBytes.h"
+#include "interface/GuiButton.h"
+#include "interface/TextSource.h"
+#include "platform/scene/SceneManager.h"
 #include "services/Facebook.h"
+#include "services/FriendPlatform.h"
+#include "services/FriendPlatformMessage.h"
+#include "support/GuiScene.h"
 #include "services/PositionServer.h"
 #include "support/EngineTest.h"
 #include "support/LocalPositionServer.h"
@@ -184,22 +191,43 @@ class ProfilePictureTest : public FacebookTest {
   std::string Cached(const std::string& id) { return Facebook::CacheFolder() + id; }
 };
 
-TEST_F(ProfilePictureTest, AGoodPictureIsCachedAndServedFromTheCacheAfterwards) {
-  Load("999");  // nothing served: nothing kept
-  const std::string png = TinyPng();
-  server.SetPicture("123", png);
-  EXPECT_EQ(Load("123"), std::make_pair(2, 3));
-  ASSERT_TRUE(Files::Exists(Cached("123")));
-  EXPECT_EQ(*Files::ReadBytes(Cached("123")), std::vector<uint8_t>(png.begin(), png.end()));
+std::string TinyJpeg() {
+  const std::vector<uint8_t> jpeg = JpegPicture();
+  return {jpeg.begin(), jpeg.end()};
+}
 
-  // Later loads, in this run and the next, read the cache even when the picture changed.
-  server.SetPicture("123", "changed");
-  Restart();
-  Account({});
-  Boot();
-  EXPECT_EQ(Load("123"), std::make_pair(2, 3));
-  EXPECT_EQ(server.PictureHits(), (std::vector<std::string>{"999", "123"}));
-  EXPECT_FALSE(Files::Exists(Cached("999")));
+// PNG, and JPEG as photo services send.
+TEST_F(ProfilePictureTest, AGoodPictureIsCachedAndServedFromTheCacheAfterwards) {
+  struct Case {
+    const char* what;
+    std::string id;
+    std::string missing;
+    std::string picture;
+    std::pair<int, int> size;
+  };
+  const std::vector<Case> cases = {{"a PNG", "123", "999", TinyPng(), {2, 3}},
+                                   {"a JPEG", "124", "998", TinyJpeg(), {16, 16}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const size_t hits = server.PictureHits().size();
+    Load(c.missing);  // nothing served: nothing kept
+    server.SetPicture(c.id, c.picture);
+    EXPECT_EQ(Load(c.id), c.size);
+    ASSERT_TRUE(Files::Exists(Cached(c.id)));
+    EXPECT_EQ(*Files::ReadBytes(Cached(c.id)), std::vector<uint8_t>(c.picture.begin(), c.picture.end()));
+
+    // Later loads, in this run and the next, read the cache even when the picture changed.
+    server.SetPicture(c.id, "changed");
+    EXPECT_EQ(Load(c.id), c.size);
+    Restart();
+    Account({});
+    Boot();
+    EXPECT_EQ(Load(c.id), c.size);
+    const std::vector<std::string> all = server.PictureHits();
+    const std::vector<std::string> asked(all.begin() + static_cast<long>(hits), all.end());
+    EXPECT_EQ(asked, (std::vector<std::string>{c.missing, c.id}));
+    EXPECT_FALSE(Files::Exists(Cached(c.missing)));
+  }
 }
 
 TEST_F(ProfilePictureTest, BrokenDownloadsAndHostileIdsLeaveNothingBehind) {
@@ -213,6 +241,7 @@ TEST_F(ProfilePictureTest, BrokenDownloadsAndHostileIdsLeaveNothingBehind) {
   };
   const Case cases[] = {
       {"a truncated picture", "201", png.substr(0, png.size() / 2), 200, true},
+      {"a truncated JPEG", "204", TinyJpeg().substr(0, TinyJpeg().size() * 2 / 3), 200, true},
       {"a page that is no picture", "202", "<html>", 200, true},
       {"a server error", "203", png, 500, true},
       {"an id that climbs out of the cache", "../../etc/passwd", png, 200, false},
@@ -230,6 +259,53 @@ TEST_F(ProfilePictureTest, BrokenDownloadsAndHostileIdsLeaveNothingBehind) {
     EXPECT_TRUE(Files::List(Facebook::CacheFolder()).empty());
   }
   EXPECT_FALSE(Files::Exists(DataDir() + "/etc"));
+}
+
+
+// A friend's marker over a platform and the message it opens, with their pictures.
+class FriendMarkerTest : public FacebookTest {
+ protected:
+  void SetUp() override {
+    FacebookTest::SetUp();
+    Account({});
+    Scene("Gui", GuiSceneJson(1280, 720, R"({"template": "FriendPlatform"}, {"template": "FriendPlatformMessage"})"));
+    SceneManager::Get().LoadNow("Gui");
+    Boot();
+  }
+  static int PictureWidth(const Ref<Renderer>& renderer) {
+    auto texture = renderer ? renderer->GetMaterial()->MainTexture() : nullptr;
+    return texture ? texture->Width() : 0;
+  }
+  template <class F>
+  bool FramesUntil(F done) {
+    for (int i = 0; i < 2000 && !done(); ++i) {
+      Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+};
+
+TEST_F(FriendMarkerTest, TheMarkerShowsTheFriendsPictureAndOpensTheirMessage) {
+  server.SetPicture("111", TinyJpeg());
+  FriendPlatform* marker = FriendPlatform::Find();
+  FriendPlatformMessage* message = FriendPlatformMessage::Find();
+  ASSERT_TRUE(marker && message);
+  marker->ShowFriend({"111", 40, "", "Ann", ""});
+  EXPECT_TRUE(marker->Visible);
+  ASSERT_TRUE(FramesUntil([&] { return PictureWidth(marker->Picture) == 16; }));
+
+  for (const bool yes : {true, false}) {
+    SCOPED_TRACE(yes ? "yes" : "no");
+    marker->Button->Click();
+    EXPECT_TRUE(message->Visible);
+    EXPECT_EQ(message->NameText->ActualText(), "Ann");
+    ASSERT_TRUE(FramesUntil([&] { return PictureWidth(message->Picture) == 16; })) << "from the cache";
+    (yes ? message->YesButton : message->NoButton)->Click();
+    EXPECT_TRUE(FramesUntil([&] { return !message->Visible; }));
+  }
+  EXPECT_EQ(server.PictureHits(), std::vector<std::string>{"111"}) << "asked for once";
+  EXPECT_NE(marker->Picture->GetMaterial(), message->Picture->GetMaterial()) << "each picture its own";
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "platform/physics/RigidBody.h"
 #include "world/WorldGenerator.h"
 #include "services/Facebook.h"
+#include "services/FriendPlatform.h"
 
 namespace quor::testing::world {
 namespace {
@@ -456,6 +457,25 @@ TEST_F(PlatformLandingTest, TheAlarmSoundsWhileTheLanderFallsFastOntoThePlatform
   game->OnPlatform = true;
   Frames(1);
   EXPECT_FALSE(alarm->IsPlaying());
+}
+
+// A friend's marker stays while the player is signed in to Facebook and goes once they are not.
+TEST_F(PlatformLandingTest, AFriendsMarkerGoesWhenThePlayerIsSignedOut) {
+  using State = Tarvik::Facebook::ApiState;
+  for (const State state : {State::LoggedIn, State::Initialized, State::Unrecoverable}) {
+    SCOPED_TRACE(static_cast<int>(state));
+    Tarvik::Facebook::Instance().State = state;
+    Platform* p = MakePlatform();
+    FriendPlatform* marker = dynamic_cast<FriendPlatform*>(Views().FriendPlatform.Get());
+    ASSERT_TRUE(marker) << "the registry's marker";
+    p->FriendMarker.Reset(marker);
+    marker->Hide();
+    marker->ShowFriend({"111", 40, "", "Ann", ""});
+    Frames(2);
+    EXPECT_EQ(Going(*marker), state != State::LoggedIn);
+    Object::Destroy(&p->GetObject());
+    Frames(1);
+  }
 }
 
 }  // namespace

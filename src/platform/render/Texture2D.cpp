@@ -6,6 +6,7 @@
 
 #include "platform/render/Graphics.h"
 #include "platform/storage/Content.h"
+#include "platform/storage/Jpeg.h"
 #include "platform/storage/Png.h"
 #include "platform/storage/Resources.h"
 
@@ -122,8 +123,8 @@ void Texture2D::ReadPixels(const RectInt& source, int destX, int destY) {
   }
 }
 
-bool Texture2D::LoadImage(const std::vector<uint8_t>& png, std::string& error) {
-  auto image = Png::Decode(png, error);
+bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes, std::string& error) {
+  auto image = Jpeg::Looks(bytes) ? Jpeg::Decode(bytes, error) : Png::Decode(bytes, error);
   if (!image) return false;
   width_ = image->Width;
   height_ = image->Height;

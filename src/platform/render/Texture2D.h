@@ -56,8 +56,9 @@ class Texture2D : public Texture {
   // (destX, destY) of this texture; parts outside either image are left out.
   void ReadPixels(const RectInt& source, int destX, int destY);
 
-  // Replaces the image with a PNG picture (taking its size and, by its alpha, its format).
-  bool LoadImage(const std::vector<uint8_t>& png, std::string& error);
+  // Replaces the image with a PNG or JPEG picture (taking its size and, by its alpha, its
+  // format); on an error the texture stays as it was.
+  bool LoadImage(const std::vector<uint8_t>& bytes, std::string& error);
   std::vector<uint8_t> EncodeToPng() const;
 
   // A copy of another size, filtered bilinearly.

@@ -1,5 +1,0 @@
-#include "interface/MenuLinks.h"
-
-std::function<bool()> MenuLinks::FacebookPresent;
-
-void MenuLinks::Clear() { FacebookPresent = {}; }
