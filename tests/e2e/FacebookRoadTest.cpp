@@ -89,7 +89,7 @@ class FacebookRoadTest : public EngineTest {
     auto* menu = dynamic_cast<MenuPlatform*>(Gui::Views()->MenuPlatform.Get());
     ASSERT_TRUE(menu && menu->FacebookButton);
     FacebookButton& button = *menu->FacebookButton;
-    button.Click();
+    button.OnClick();
     ASSERT_TRUE(button.LoginRunning());
     for (int i = 0; i < 3000 && (button.LoginRunning() || PositionServer::Instance().RequestsInFlight() > 0); ++i) {
       Frames(1);
@@ -147,8 +147,13 @@ class FriendsRankingPictureTest : public FacebookRoadTest {
 
 TEST_F(FriendsRankingPictureTest, TheRankingWithPicturesAndThePlayersOwnPlace) {
   if (!engine().Module<Window>()) GTEST_SKIP() << "No OpenGL here: " << Window::OpenError();
+  // Far along, where the platform menu comes.
+  SaveGame& save = SaveGame::Instance();
+  save.SetLanderPlatform(60);
+  save.SetMaxLanderPlatform(60);
+  save.SetSupplyBoxCount(1);
+  save.Save(true);
   ASSERT_TRUE(Boot());
-  SaveGame::Instance().SetLanderPlatform(60);
   SignInFromTheButton();
   ASSERT_TRUE(FramesUntil([&] { return server.PictureHits().size() >= 6; }));
   Frames(60);

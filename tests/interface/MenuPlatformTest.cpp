@@ -196,6 +196,7 @@ TEST_F(MenuPlatformTest, AStepThatFailsLeavesOutItsButtonAndTheRestStill) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (&c != &cases.front()) Fresh();
+    log.Clear();
     LoadWithServices(c.achievements, "", c.facebook);
     Stand(10);
     EXPECT_EQ(OpenColumn(), c.column);

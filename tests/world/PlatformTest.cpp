@@ -462,6 +462,8 @@ TEST_F(PlatformLandingTest, TheAlarmSoundsWhileTheLanderFallsFastOntoThePlatform
 // A friend's marker stays while the player is signed in to Facebook and goes once they are not.
 TEST_F(PlatformLandingTest, AFriendsMarkerGoesWhenThePlayerIsSignedOut) {
   using State = Tarvik::Facebook::ApiState;
+  for (int i = 0; i < 100 && Tarvik::Facebook::Instance().State == State::Uninitialized; ++i) Frames(1);
+  ASSERT_NE(Tarvik::Facebook::Instance().State, State::Uninitialized) << "the SDK starts";
   for (const State state : {State::LoggedIn, State::Initialized, State::Unrecoverable}) {
     SCOPED_TRACE(static_cast<int>(state));
     Tarvik::Facebook::Instance().State = state;
