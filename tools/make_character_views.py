@@ -3,7 +3,8 @@
 LaunchMenu, CharacterSelect (the carousel, holding one model of every roster character),
 CharacterGet (the reveal), TryCharacterMessage (the trial offer) and TryCharacterBanner (its
 countdown), with the locked-look material. The carousel's models are the landers' own skinned
-models (tools/make_landers.py). Run from the repository root:
+models (tools/make_landers.py), each with its carousel animator, whose clips go to
+data/resources/anim/carousel/. Run from the repository root:
     python3 tools/make_character_views.py
 """
 import json
@@ -80,6 +81,56 @@ def character_model(name, scale):
     return ui(name, children=[mesh], scale=[scale] * 3), mesh
 
 
+# The carousel's animator on a model: level at rest; in flight it leans by "direction" (0 left,
+# 1 right) and its "PermanentLoop" layer bobs the body and sways every other part.
+LEAN, SWAY, BOB, LOOP_SECONDS = 12.0, 9.0, 0.12, 1.6
+
+
+def carousel_clips(name):
+    parts = make_landers.CHARACTERS[name]["parts"]
+
+    def rest(lean):
+        curves = [{"Path": "Mesh", "Property": "rotation", "Keys": [{"Time": 0, "Value": [0, 0, lean]}]}]
+        for bone, _, _, position, _, turn in parts:
+            curves.append({"Path": f"Mesh/{bone}", "Property": "rotation", "Keys": [{"Time": 0, "Value": [0, 0, turn]}]})
+            if bone == parts[0][0]:
+                curves.append({"Path": f"Mesh/{bone}", "Property": "position", "Keys": [{"Time": 0, "Value": position}]})
+        return curves
+
+    def loop():
+        quarter = LOOP_SECONDS / 4
+        times = [0, quarter, 2 * quarter, 3 * quarter, LOOP_SECONDS]
+        curves = []
+        for i, (bone, _, _, position, _, turn) in enumerate(parts):
+            if i == 0:
+                # The body bobs; the parts it carries keep their own places.
+                ys = [0, BOB, 0, -BOB, 0]
+                curves.append({"Path": f"Mesh/{bone}", "Property": "position", "Keys": [
+                    {"Time": t, "Value": [position[0], position[1] + y, position[2]]} for t, y in zip(times, ys)]})
+                continue
+            side = 1 if i % 2 else -1
+            sways = [0, SWAY * side, 0, -SWAY * side, 0]
+            curves.append({"Path": f"Mesh/{bone}", "Property": "rotation", "Keys": [
+                {"Time": t, "Value": [0, 0, turn + a]} for t, a in zip(times, sways)]})
+        return curves
+
+    return {
+        f"{name}Level": {"Name": f"{name}Level", "Length": 0, "Curves": rest(0)},
+        f"{name}LeanLeft": {"Name": f"{name}LeanLeft", "Length": 0, "Curves": rest(LEAN)},
+        f"{name}LeanRight": {"Name": f"{name}LeanRight", "Length": 0, "Curves": rest(-LEAN)},
+        f"{name}Loop": {"Name": f"{name}Loop", "Length": LOOP_SECONDS, "Loop": True, "Curves": loop()},
+    }
+
+
+def carousel_animator(name):
+    clip = lambda suffix: f"anim/carousel/{name}{suffix}"
+    return {"type": "quor.Animator",
+            "States": [{"Name": "Flying", "When": [{"Parameter": "flying", "Value": True}], "Clip": clip("LeanLeft"),
+                        "Blend": "direction", "BlendClip": clip("LeanRight")},
+                       {"Name": "Rest", "Clip": clip("Level")}],
+            "Layers": [{"Name": "PermanentLoop", "Clip": clip("Loop")}]}
+
+
 def fix_bones(model_path, mesh):
     renderer = mesh["components"][0]
     renderer["Bones"] = [b.replace("BONES", model_path + "/Mesh") for b in renderer["Bones"]]
@@ -140,6 +191,7 @@ def character_select():
     for name in make_landers.CHARACTERS:
         model, mesh = character_model(name, MODEL_SCALE)
         fix_bones(f"{content}/{name}", mesh)
+        model["components"] = [carousel_animator(name)]
         models.append(model)
     return {"name": root, "components": [{
         "type": "CharacterSelectView", "ZIndex": 30, "CloseButton": f"{stage}/Close", "Separation": 16.1,
@@ -215,10 +267,26 @@ def write(path, doc):
         f.write("\n")
 
 
+def write_clip(path, clip):
+    """One curve a line, values rounded, so that the clips stay readable in a diff."""
+    def rounded(v):
+        return [round(x, 4) for x in v]
+    curves = [json.dumps({**c, "Keys": [{"Time": round(k["Time"], 4), "Value": rounded(k["Value"])} for k in c["Keys"]]})
+              for c in clip["Curves"]]
+    head = {k: v for k, v in clip.items() if k != "Curves"}
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(json.dumps(head)[:-1] + ', "Curves": [\n  ' + ",\n  ".join(curves) + "\n]}\n")
+
+
 def main():
     templates = os.path.join(TOP, "data", "templates")
     for doc in (launch_menu(), character_select(), character_get(), try_character_message(), try_character_banner()):
         write(os.path.join(templates, doc["name"] + ".json"), doc)
+    clips = os.path.join(TOP, "data", "resources", "anim", "carousel")
+    os.makedirs(clips, exist_ok=True)
+    for name in make_landers.CHARACTERS:
+        for clip_name, clip in carousel_clips(name).items():
+            write_clip(os.path.join(clips, clip_name + ".json"), clip)
     write(os.path.join(TOP, "data", "resources", "materials", "CharacterLocked.json"),
           {"shader": "Tarvik/ToonLighting",
            "properties": {"_Color": "#39415aff", "_LightRamp": "RampGame", "_FogDepthTexture": "SkyGradient"}})

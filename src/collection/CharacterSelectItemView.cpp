@@ -1,10 +1,15 @@
 #include "collection/CharacterSelectItemView.h"
 
+#include <algorithm>
 #include <limits>
 
+#include "collection/CharacterSelectView.h"
 #include "collection/Characters.h"
+#include "interface/Gui.h"
 #include "interface/GuiButton.h"
+#include "interface/GuiViews.h"
 #include "interface/TextSource.h"
+#include "platform/anim/Animator.h"
 #include "platform/app/Time.h"
 #include "platform/math/Mathf.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -15,7 +20,23 @@ QUOR_COMPONENT(CharacterSelectItemView);
 
 namespace {
 constexpr float kNoSpeedLimit = std::numeric_limits<float>::infinity();
+constexpr std::string_view kPermanentLoop = "PermanentLoop";
+
+// A cell far from the middle may be inactive when the carousel opens: its model's animator still
+// counts, so that it eases in like the others once scrolled to.
+quor::Animator* FirstAnimator(quor::Object& model) {
+  for (quor::Animator* animator : model.GetComponentsInChildren<quor::Animator>(true)) {
+    if (animator->Enabled()) return animator;
+  }
+  return nullptr;
 }
+
+void PoseForCarousel(quor::Animator& animator) {
+  animator.SetBool("flying", true);
+  animator.SetFloat("direction", 0.5f);
+  animator.SetLayerWeight(kPermanentLoop, 0.0f);
+}
+}  // namespace
 
 void CharacterSelectItemView::Fields(quor::FieldVisitor& f) {
   GuiView::Fields(f);
@@ -31,6 +52,7 @@ void CharacterSelectItemView::Fields(quor::FieldVisitor& f) {
   f("SmoothTime", SmoothTime);
   f("Character", Character);
   f("Index", Index);
+  f("Animator", Animator);
 }
 
 quor::Object* CharacterSelectItemView::Model() const {
@@ -45,7 +67,31 @@ void CharacterSelectItemView::OnFrame() {
                                              kNoSpeedLimit, dt));
   t.SetLocalScale(quor::Mathf::SmoothDamp(t.LocalScale(), TargetScale, scaleVelocity_, SmoothTime,
                                           kNoSpeedLimit, dt));
+  const GuiViews* views = Gui::Views();
+  if (views && Animator) {
+    // The loop fades in as the cell grows to the middle's size.
+    const CharacterSelectView* carousel = views->CharacterSelect.Get();
+    const float center = carousel ? carousel->CenterScale : 1.5f;
+    const float w = center != 1.0f ? (t.LocalScale().x - 1.0f) / (center - 1.0f) : 0.0f;
+    if (Animator->HasLayer(kPermanentLoop)) Animator->SetLayerWeight(kPermanentLoop, w);
+    // A shrinking cell's spring may dip below its size for a moment: the clips stop rather than
+    // run backwards.
+    if (std::find(charactersWithPermanentLoop.begin(), charactersWithPermanentLoop.end(), Character.Name) !=
+        charactersWithPermanentLoop.end()) {
+      Animator->Speed = std::max(w, 0.0f);
+    }
+  }
   GuiView::OnFrame();
+}
+
+void CharacterSelectItemView::DressAnimator() {
+  quor::Object* model = Model();
+  Animator = model ? FirstAnimator(*model) : nullptr;
+  if (Animator) PoseForCarousel(*Animator);
+}
+
+void CharacterSelectItemView::DressModelAnimator(quor::Object& model) {
+  if (quor::Animator* animator = FirstAnimator(model)) PoseForCarousel(*animator);
 }
 
 void CharacterSelectItemView::Selected(bool selected) {

@@ -11,6 +11,9 @@
 
 class GuiButton;
 class TextSource;
+namespace quor {
+class Animator;
+}
 
 // One cell of the character carousel: the character's model, its name, and Play while it is
 // the selected cell of an owned character. It eases toward the place and size the carousel
@@ -29,6 +32,8 @@ class CharacterSelectItemView : public GuiView {
   float SmoothTime = 0.15f;
   ::Character Character;
   int32_t Index = 0;
+  // The model's animator, found when the carousel dresses its cells.
+  quor::Ref<quor::Animator> Animator;
 
   // Characters whose animation speed follows the cell's growth.
   static constexpr std::array<std::string_view, 15> charactersWithPermanentLoop = {
@@ -39,6 +44,10 @@ class CharacterSelectItemView : public GuiView {
   void OnFrame() override;
 
   void Selected(bool selected);
+  // The model's animator, in the carousel's pose: flying, level, its loop faded out.
+  void DressAnimator();
+  // The same for a model that sits in no cell.
+  static void DressModelAnimator(quor::Object& model);
   // The cell's character model, the first child of Content.
   quor::Object* Model() const;
 

@@ -270,11 +270,15 @@ void CharacterSelectView::OnFrame() {
 void CharacterSelectView::UpdateCharactersMaterials() {
   std::vector<quor::Object*> models;
   for (const auto& cell : Buttons) {
-    if (quor::Object* model = cell ? cell->Model() : nullptr) models.push_back(model);
+    if (!cell) continue;
+    cell->DressAnimator();
+    if (quor::Object* model = cell->Model()) models.push_back(model);
   }
   if (CharactersParent) {
     for (const auto& child : CharactersParent->Children()) {
-      if (!child->GetComponent<CharacterSelectItemView>()) models.push_back(child.get());
+      if (child->GetComponent<CharacterSelectItemView>()) continue;
+      CharacterSelectItemView::DressModelAnimator(*child);
+      models.push_back(child.get());
     }
   }
   for (quor::Object* model : models) {

@@ -19,14 +19,21 @@ glm::vec3 AnimationCurve::Evaluate(float time) const {
   return Keys.back().Value;
 }
 
-void AnimationClip::Sample(Object& root, float time) const {
+void AnimationClip::Sample(Object& root, float time, float weight) const {
+  if (weight <= 0.0f) return;
+  const bool whole = weight >= 1.0f;
   for (const auto& curve : Curves) {
     Transform* target = curve.Path.empty() ? &root.GetTransform() : root.GetTransform().Find(curve.Path);
     if (!target) continue;
     const glm::vec3 v = curve.Evaluate(time);
-    if (curve.Property == "position") target->SetLocalPosition(v);
-    else if (curve.Property == "rotation") target->SetLocalEulerAngles(v);
-    else if (curve.Property == "scale") target->SetLocalScale(v);
+    if (curve.Property == "position") {
+      target->SetLocalPosition(whole ? v : glm::mix(target->LocalPosition(), v, weight));
+    } else if (curve.Property == "rotation") {
+      const glm::quat q = EulerToQuat(v);
+      target->SetLocalRotation(whole ? q : glm::slerp(target->LocalRotation(), q, weight));
+    } else if (curve.Property == "scale") {
+      target->SetLocalScale(whole ? v : glm::mix(target->LocalScale(), v, weight));
+    }
   }
 }
 

@@ -62,8 +62,9 @@ struct AnimationClip {
     f("Curves", Curves);
     f("Events", Events);
   }
-  // Poses the objects under root as the clip has them at `time`.
-  void Sample(Object& root, float time) const;
+  // Poses the objects under root as the clip has them at `time`; a weight below 1 moves them only
+  // that far from their present pose.
+  void Sample(Object& root, float time, float weight = 1.0f) const;
 };
 
 }  // namespace quor

@@ -29,27 +29,46 @@ struct AnimatorCondition {
   }
 };
 
-// A clip played while all its conditions hold.
+// A clip played while all its conditions hold. With `Blend` naming a float parameter, the pose
+// moves from `Clip` (at 0) to `BlendClip` (at 1) as that parameter goes.
 struct AnimatorState {
   std::string Name;
   std::shared_ptr<AnimationClip> Clip;
   std::vector<AnimatorCondition> When;
   float Speed = 1.0f;
+  std::string Blend;
+  std::shared_ptr<AnimationClip> BlendClip;
   void Fields(FieldVisitor& f) {
     f("Name", Name);
     f("Clip", Clip);
     f("When", When);
     f("Speed", Speed);
+    f("Blend", Blend);
+    f("BlendClip", BlendClip);
+  }
+};
+
+// A looping clip laid over the states' pose, mixed in by its weight (0 leaves the pose alone).
+struct AnimatorLayer {
+  std::string Name;
+  std::shared_ptr<AnimationClip> Clip;
+  float Weight = 0.0f;
+  void Fields(FieldVisitor& f) {
+    f("Name", Name);
+    f("Clip", Clip);
+    f("Weight", Weight);
   }
 };
 
 // Plays one of its states' clips on its object, chosen by named parameters: each frame the first
 // state whose conditions all hold plays (the first state when none does); a change of state starts
 // the new clip from its beginning. Events the clip passes reach the object's receivers. Parameters
-// nobody declared read false or 0.
+// nobody declared read false or 0. `Speed` scales the time of the states and the layers alike.
 class Animator : public Component {
  public:
   std::vector<AnimatorState> States;
+  std::vector<AnimatorLayer> Layers;
+  float Speed = 1.0f;
   // Kept for scenes that name it: clips here move bones, never the body.
   bool ApplyRootMotion = false;
   bool UnscaledTime = false;
@@ -62,6 +81,11 @@ class Animator : public Component {
   void SetFloat(std::string_view name, float value);
   float GetFloat(std::string_view name) const;
 
+  bool HasLayer(std::string_view name) const;
+  // Layers nobody declared take no weight and read 0.
+  void SetLayerWeight(std::string_view name, float weight);
+  float LayerWeight(std::string_view name) const;
+
   // The state playing now ("" before the first frame or without states), and its clip's time.
   const std::string& CurrentState() const;
   float StateTime() const { return time_; }
@@ -71,11 +95,13 @@ class Animator : public Component {
  private:
   int Choose() const;
   void FireEvents(const AnimationClip& clip, float from, float to);
+  void Pose();
 
   std::map<std::string, bool, std::less<>> bools_;
   std::map<std::string, float, std::less<>> floats_;
   int current_ = -1;
   float time_ = 0.0f;
+  std::vector<float> layerTimes_;
 };
 
 }  // namespace quor

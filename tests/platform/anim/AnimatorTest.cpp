@@ -118,5 +118,51 @@ TEST_F(AnimatorTest, ADisabledAnimatorHoldsThePose) {
   EXPECT_NE(LegAngle(), before);
 }
 
+// A clip that holds the leg at one angle.
+std::shared_ptr<AnimationClip> Hold(float degrees) {
+  auto clip = Clip("Hold", 0.0f, false);
+  clip->Curves[0].Keys = {{0.0f, glm::vec3(0, 0, degrees)}};
+  return clip;
+}
+
+TEST_F(AnimatorTest, AStateBlendsByItsFloatALayerMixesInByItsWeightAndSpeedScalesTime) {
+  AnimatorState lean{"Lean", Hold(0.0f), {}};
+  lean.Blend = "direction";
+  lean.BlendClip = Hold(60.0f);
+  animator->States = {lean};
+  animator->Layers = {{"PermanentLoop", Hold(90.0f), 0.0f}};
+  struct Case {
+    float direction, weight, angle;
+  };
+  const Case cases[] = {{0.0f, 0.0f, 0.0f},   {1.0f, 0.0f, 60.0f},  {0.5f, 0.0f, 30.0f}, {2.0f, 0.0f, 60.0f},
+                        {-1.0f, 0.0f, 0.0f},  {0.0f, 1.0f, 90.0f},  {0.0f, 0.5f, 45.0f}, {1.0f, 0.5f, 75.0f},
+                        {0.5f, 3.0f, 90.0f}};
+  for (const Case& c : cases) {
+    animator->SetFloat("direction", c.direction);
+    animator->SetLayerWeight("PermanentLoop", c.weight);
+    animator->Advance(0.1f);
+    EXPECT_NEAR(LegAngle(), c.angle, 1e-3f) << c.direction << " " << c.weight;
+  }
+  EXPECT_TRUE(animator->HasLayer("PermanentLoop"));
+  animator->SetLayerWeight("Other", 1.0f);
+  EXPECT_FALSE(animator->HasLayer("Other"));
+  EXPECT_EQ(animator->LayerWeight("Other"), 0.0f);
+
+  // The playback speed scales the states' time and the layers' alike; at 0 the pose holds.
+  animator->States = {{"Rest", Clip("Rest", 1.0f, true), {}}};
+  animator->Layers = {{"PermanentLoop", Clip("Loop", 2.0f, true), 0.0f}};
+  animator->Advance(0.0f);
+  animator->Speed = 0.5f;
+  animator->Advance(0.5f);
+  EXPECT_NEAR(LegAngle(), 22.5f, 1e-3f);
+  animator->Speed = 0.0f;
+  animator->Advance(1.0f);
+  EXPECT_NEAR(LegAngle(), 22.5f, 1e-3f);
+  // The layer's own clock ran at the same pace: 0.25 s into its 2 s sweep.
+  animator->SetLayerWeight("PermanentLoop", 1.0f);
+  animator->Advance(0.0f);
+  EXPECT_NEAR(LegAngle(), 11.25f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace quor::testing
