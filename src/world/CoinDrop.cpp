@@ -2,11 +2,16 @@
 
 #include "core/Game.h"
 #include "core/GameInput.h"
+#include "core/SaveGame.h"
 #include "core/Tween.h"
+#include "flight/AutoLander.h"
+#include "flight/AutoLander2.h"
 #include "flight/Lander.h"
 #include "flight/MainCamera.h"
+#include "interface/CreditCounterView.h"
 #include "interface/Gui.h"
 #include "interface/GuiButton.h"
+#include "interface/GuiViews.h"
 #include "platform/app/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/routine/Routine.h"
@@ -35,7 +40,19 @@ void CoinDrop::OnOverlapBegin(quor::Collider& other) {
   if (routine_ || opened_ || !Game::HasInstance()) return;
   const Lander* lander = Game::Instance().CurrentLander.Get();
   if (!lander || &other.GetObject() != &lander->GetObject()) return;
+  // The box waits for a player's tap: a developer autopilot flies through it.
+  quor::Object& root = other.GetObject().GetTransform().Root().GetObject();
+  if (root.GetComponentInChildren<AutoLander>(true) || root.GetComponentInChildren<AutoLander2>(true)) return;
   routine_ = StartRoutine(Drop());
+}
+
+void CoinDrop::Pay() {
+  // The box opens after a landing: its coins are not the flight's and no crash takes them back.
+  SaveGame& save = SaveGame::Instance();
+  save.SetCoins(save.Coins() + Coins);
+  save.Save();
+  GuiViews* views = Gui::Views();
+  if (CreditCounterView* counter = views ? views->CreditCounter.Get() : nullptr) counter->Count(Coins);
 }
 
 void CoinDrop::Spin() {
@@ -83,6 +100,7 @@ quor::Routine CoinDrop::Drop() {
     }
   }
   opened_ = true;
+  Pay();
   SetGameInput(true);
   if (gui) gui->SecondaryCamera = nullptr;
   // Last: the routine ends with its object.

@@ -14,7 +14,7 @@ class Object;
 }  // namespace quor
 
 // The coin box: touched in flight, it waits for the lander to rest, then flies up in front of
-// the camera, spinning, until it is tapped and opens.
+// the camera, spinning, until it is tapped and opens, paying its coins.
 class CoinDrop : public quor::Component {
  public:
   glm::vec3 TargetCameraPosition{0.0f, 0.0f, 10.0f};
@@ -33,6 +33,7 @@ class CoinDrop : public quor::Component {
 
  private:
   quor::Routine Drop();
+  void Pay();
   void Spin();
 
   quor::RoutineHandle routine_;

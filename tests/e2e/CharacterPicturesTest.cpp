@@ -12,6 +12,7 @@
 #include "core/Arrival.h"
 #include "core/Game.h"
 #include "core/SaveGame.h"
+#include "interface/ArrivalHUDView.h"
 #include "interface/Gui.h"
 #include "interface/GuiButton.h"
 #include "interface/GuiViews.h"
@@ -101,6 +102,7 @@ TEST_F(CharacterPicturesTest, TheShipWaitsBesideItsPlatformWithItsMarker) {
   }
   EXPECT_EQ(Arrival::Instance().positionedForPlatform, 2);
   EXPECT_TRUE(Arrival::Instance().Content->ActiveInHierarchy());
+  EXPECT_TRUE(Gui::Views()->ArrivalHUD->Visible) << "its marker points at it";
   Picture("ship-waiting.png");
 }
 

@@ -6,6 +6,7 @@
 #include "core/SaveGame.h"
 #include "flight/Lander.h"
 #include "flight/MainCamera.h"
+#include "interface/GuiButton.h"
 #include "platform/noise/NoiseModule.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Object.h"
@@ -75,9 +76,10 @@ class PickupsTest : public EngineTest {
         {"type": "Lander", "MaxFuel": 2}, {"type": "CowPicker"}]},
       {"name": "Cow", "position": [30, 0, 0], "components": [
         {"type": "quor.BoxCollider", "Size": [1, 1, 1], "IsTrigger": true}, {"type": "Abductable"}]},
-      {"name": "Box", "position": [50, 3, 0], "components": [
-        {"type": "quor.BoxCollider", "Size": [1, 1, 1], "IsTrigger": true}, {"type": "CoinDrop", "Model": "Box/Model"}],
-       "children": [{"name": "Model"}]}]})");
+      {"name": "Boxes", "children": [{"name": "Box", "position": [50, 3, 0], "components": [
+        {"type": "quor.BoxCollider", "Size": [1, 1, 1], "IsTrigger": true}, {"type": "GuiButton"},
+        {"type": "CoinDrop", "Model": "Boxes/Box/Model", "Coins": 40}],
+       "children": [{"name": "Model"}]}]}]})");
     engine().Scenes().LoadNow("Pickups");
     game = Object::FindFirst<GameWithoutStartUp>();
     lander = Object::FindFirst<Lander>();
@@ -127,6 +129,19 @@ TEST_F(PickupsTest, ACoinBoxTouchedInFlightEndsWithACrashWithoutMovingAndFliesUp
   EXPECT_EQ(box->Parent(), camera);
   EXPECT_NEAR(glm::length(box->GetTransform().LocalPosition() - drop->TargetCameraPosition), 0.0f, 0.05f);
   EXPECT_NE(Object::FindByName("Model")->GetTransform().LocalRotation(), glm::quat(1, 0, 0, 0)) << "it spins";
+
+  // Its tap opens it and pays its coins, once.
+  SaveGame::Instance().SetCoins(5);
+  box->GetComponent<GuiButton>()->Click();
+  Frames(2);
+  EXPECT_TRUE(drop->Opened());
+  EXPECT_FALSE(drop->Running());
+  EXPECT_FALSE(box->ActiveSelf());
+  EXPECT_EQ(SaveGame::Instance().Coins(), 45);
+  drop->OnOverlapBegin(LanderCollider());
+  Frames(3);
+  EXPECT_FALSE(drop->Running());
+  EXPECT_EQ(SaveGame::Instance().Coins(), 45);
 }
 
 }  // namespace quor::testing::pickups
