@@ -16,6 +16,7 @@
 #include "interface/Gui.h"
 #include "interface/GuiButton.h"
 #include "interface/GuiViews.h"
+#include "interface/IntroView.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/Window.h"
@@ -38,6 +39,16 @@ class CharacterPicturesTest : public EngineTest {
     SaveGame::Forget();
   }
   std::vector<uint8_t> Picture(const std::string& name) { return ScreenPicture(Width, Height, name); }
+  // The real game, with the greeting and the first tap's hint of platform one put away so that
+  // they cover nothing.
+  bool Boot() {
+    if (BootFromSplash(engine()) <= 0) return false;
+    GuiViews* views = Gui::Views();
+    if (views && views->Intro) views->Intro->Hide();
+    if (views && views->StartTutorial) views->StartTutorial->Hide();
+    WithoutStartTutorial();
+    return true;
+  }
   // Loads an owned character and runs until its world is drawn.
   void Play(const std::string& id) {
     SaveGame::Instance().SetCharacterOwned(id, true);
@@ -63,7 +74,7 @@ class CharacterPicturesTest : public EngineTest {
 
 TEST_F(CharacterPicturesTest, TheCarouselShowsOwnedCharactersInTheirColoursAndTheOthersLocked) {
   if (!engine().Module<Window>()) GTEST_SKIP() << "No OpenGL here: " << Window::OpenError();
-  ASSERT_GT(BootFromSplash(engine()), 0);
+  ASSERT_TRUE(Boot());
   SaveGame::Instance().SetCharacterOwned("Borvo", true);
   Frames(30);
   CharacterSelectView* carousel = Gui::Views()->CharacterSelect.Get();
@@ -92,7 +103,7 @@ TEST_F(CharacterPicturesTest, TheCarouselShowsOwnedCharactersInTheirColoursAndTh
 
 TEST_F(CharacterPicturesTest, TheShipWaitsBesideItsPlatformWithItsMarker) {
   if (!engine().Module<Window>()) GTEST_SKIP() << "No OpenGL here: " << Window::OpenError();
-  ASSERT_GT(BootFromSplash(engine()), 0);
+  ASSERT_TRUE(Boot());
   SaveGame& save = SaveGame::Instance();
   save.SetArrivalPlatform(2);
   save.SetArrivalCharacter("Borvo");
@@ -108,7 +119,7 @@ TEST_F(CharacterPicturesTest, TheShipWaitsBesideItsPlatformWithItsMarker) {
 
 TEST_F(CharacterPicturesTest, ThreeCharactersFlyInWorldsOfTheirOwn) {
   if (!engine().Module<Window>()) GTEST_SKIP() << "No OpenGL here: " << Window::OpenError();
-  ASSERT_GT(BootFromSplash(engine()), 0);
+  ASSERT_TRUE(Boot());
   const std::vector<std::string> ids = {"Pellu", "FrankensteinBride", "Strax"};
   std::vector<std::vector<uint8_t>> shots;
   std::vector<std::array<double, 3>> means;
