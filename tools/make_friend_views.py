@@ -18,17 +18,20 @@ def picture(name, pos, size):
 
 
 def friend_platform():
-    # A round badge with the friend's face and a stem down to the platform it follows.
-    marker = obj("Marker", active=False, components=[{"type": "GuiTrack", "Point": [0, 2.6, 0]}], children=[
+    # The friend's face in an orange frame, standing on a stem over the platform it follows.
+    badge = obj("Badge", (0, 1.55), children=[
         sprite("Shadow", "Shadow", (1.9, 1.9), SHADOW, (0.04, -0.06, 0.03)),
-        sprite("Stem", "Panel", (0.08, 0.7), CREAM, (0, -0.85, 0.02)),
-        sprite("Ring", "Circle", (1.35, 1.35), ORANGE, (0, 0, 0.01)),
-        picture("Picture", (0, 0, 0), 1.05),
+        sprite("Frame", "Panel", (1.3, 1.3), ORANGE, (0, 0, 0.01), sliced=True, border=0.3),
+        picture("Picture", (0, 0, 0), 1.06),
         button("Button", (0, 0, -0.01), (1.4, 1.4), [], "FriendPlatform/Click", looks=False),
     ])
+    marker = obj("Marker", active=False, components=[{"type": "GuiTrack"}], children=[
+        sprite("Stem", "Panel", (0.08, 0.75), CREAM, (0, 0.55, 0.02)),
+        badge,
+    ])
     return obj("FriendPlatform", components=[{"type": "FriendPlatform", "ZIndex": 1, "Track": "FriendPlatform/Marker",
-                                              "Picture": "FriendPlatform/Marker/Picture",
-                                              "Button": "FriendPlatform/Marker/Button"}],
+                                              "Picture": "FriendPlatform/Marker/Badge/Picture",
+                                              "Button": "FriendPlatform/Marker/Badge/Button"}],
                children=[
                    box(),
                    marker,
@@ -49,8 +52,8 @@ def friend_platform_message():
     card = obj("Card", children=[
         sprite("Shadow", "Shadow", (7.6, 5.6), SHADOW, (0.06, -0.18, 0.03)),
         sprite("Panel", "Panel", (6.6, 4.6), "#1b2a4af5", sliced=True, border=0.6),
-        sprite("Ring", "Circle", (1.9, 1.9), ORANGE, (0, 0.95, -0.01)),
-        picture("Picture", (0, 0.95, -0.02), 1.55),
+        sprite("Frame", "Panel", (1.8, 1.8), ORANGE, (0, 0.95, -0.01), sliced=True, border=0.35),
+        picture("Picture", (0, 0.95, -0.02), 1.52),
         text("Name", (0, -0.3, -0.01), 0.5, (6.0, 0.8), CREAM, value="{Name}", placeholders=["Name"]),
         choice("No", -1.55, NAVY_LIGHT, "MessageNo"),
         choice("Yes", 1.55, ORANGE, "MessageYes"),

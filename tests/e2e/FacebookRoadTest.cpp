@@ -11,10 +11,14 @@
 #include "core/SaveGame.h"
 #include "flight/Autopilots.h"
 #include "interface/Gui.h"
+#include "interface/GuiButton.h"
+#include "interface/GuiTrack.h"
 #include "interface/GuiViews.h"
 #include "interface/MenuPlatform.h"
 #include "interface/TextSource.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/Window.h"
@@ -23,9 +27,12 @@
 #include "platform/storage/Png.h"
 #include "services/Facebook.h"
 #include "services/FacebookButton.h"
+#include "services/FriendPlatform.h"
+#include "services/FriendPlatformMessage.h"
 #include "services/FriendsRankingView.h"
 #include "services/PositionServer.h"
 #include "support/BootFromSplash.h"
+#include "world/WorldGenerator.h"
 #include "support/EngineTest.h"
 #include "support/LocalPositionServer.h"
 #include "support/ScreenPicture.h"
@@ -171,6 +178,39 @@ TEST_F(FriendsRankingPictureTest, TheRankingWithPicturesAndThePlayersOwnPlace) {
   ScreenPicture(Width, Height, "menu-facebook.png");
   EXPECT_TRUE(menu->FacebookButton->LoggedInContent->ActiveInHierarchy());
   EXPECT_EQ(menu->FacebookButton->PositionText->ActualText(), std::to_string(rank));
+}
+
+// A friend's marker over the next platform and the message it opens, drawn.
+TEST_F(FriendsRankingPictureTest, AFriendsMarkerAndTheirMessage) {
+  if (!engine().Module<Window>()) GTEST_SKIP() << "No OpenGL here: " << Window::OpenError();
+  ASSERT_TRUE(Boot());
+  SignInFromTheButton();
+  EXPECT_TRUE(ranking()->OnMenuButton());
+  FriendPlatform* marker = FriendPlatform::Find();
+  ASSERT_TRUE(marker);
+  Object* next = WorldGenerator::Instance().GetInstance(2);
+  ASSERT_TRUE(next);
+  marker->Track->TrackTransform.Reset(next);
+  // The ranking has asked for every picture by now; the marker's comes from the cache.
+  ASSERT_TRUE(FramesUntil([&] { return server.PictureHits().size() >= 6; }));
+  const size_t hits = server.PictureHits().size();
+  marker->ShowFriend({"333", 2, "Orbeck", "Noor", ""});
+  const auto width = [](const Ref<Renderer>& r) {
+    auto texture = r ? r->GetMaterial()->MainTexture() : nullptr;
+    return texture ? texture->Width() : 0;
+  };
+  ASSERT_TRUE(FramesUntil([&] { return width(marker->Picture) == 64; }));
+  Frames(40);
+  ScreenPicture(Width, Height, "friend-marker.png");
+
+  marker->Button->Click();
+  FriendPlatformMessage* message = FriendPlatformMessage::Find();
+  ASSERT_TRUE(message && message->Visible);
+  ASSERT_TRUE(FramesUntil([&] { return width(message->Picture) == 64; }));
+  Frames(40);
+  ScreenPicture(Width, Height, "friend-message.png");
+  EXPECT_EQ(message->NameText->ActualText(), "Noor");
+  EXPECT_EQ(server.PictureHits().size(), hits) << "both from the cache";
 }
 
 }  // namespace quor::testing::facebookroad
