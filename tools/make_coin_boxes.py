@@ -14,6 +14,8 @@ TOP = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 # on the way down to the pad, below the top of an ordinary hop.
 PLATFORMS = [4, 9, 15, 24, 37, 55]
 HEIGHT = 4.5
+# The chest's size in the world, kept when it flies up to hang before the camera.
+SIZE = 1.5
 COINS = 70
 
 
@@ -65,7 +67,7 @@ def box(number, position):
     # The holder follows the floating origin; the box below it leaves for the camera when its
     # moment comes, and, being no root, keeps its view.
     return {"name": f"CoinBox{number}", "position": position, "components": [{"type": "ReoffsetObject"}],
-            "children": [{"name": "Box", "layer": "Coin", "components": [
+            "children": [{"name": "Box", "layer": "Coin", "scale": [SIZE] * 3, "components": [
                 {"type": "quor.BoxCollider", "Size": [1.6, 1.4, 1.4], "IsTrigger": True},
                 {"type": "GuiButton"},
                 {"type": "CoinDrop", "Model": f"CoinBoxes/CoinBox{number}/Box/Model", "Coins": COINS}],

@@ -12,6 +12,7 @@
 #include "core/Arrival.h"
 #include "core/Game.h"
 #include "core/SaveGame.h"
+#include "flight/Lander.h"
 #include "interface/ArrivalHUDView.h"
 #include "interface/Gui.h"
 #include "interface/GuiButton.h"
@@ -20,6 +21,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/Window.h"
+#include "platform/scene/Object.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/Files.h"
 #include "support/BootFromSplash.h"
@@ -115,6 +117,28 @@ TEST_F(CharacterPicturesTest, TheShipWaitsBesideItsPlatformWithItsMarker) {
   EXPECT_TRUE(Arrival::Instance().Content->ActiveInHierarchy());
   EXPECT_TRUE(Gui::Views()->ArrivalHUD->Visible) << "its marker points at it";
   Picture("ship-waiting.png");
+}
+
+TEST_F(CharacterPicturesTest, ATouchedCoinBoxSpinsInTheMiddleOfTheScreenUntilItIsTapped) {
+  if (!engine().Module<Window>()) GTEST_SKIP() << "No OpenGL here: " << Window::OpenError();
+  ASSERT_TRUE(Boot());
+  Frames(30);
+  const std::vector<uint8_t> before = Picture("coin-box-before.png");
+  Object* holder = Object::FindByName("CoinBox4");
+  ASSERT_TRUE(holder);
+  holder->GetTransform().SetPosition(Game::Instance().CurrentLander->GetTransform().Position() + glm::vec3(0, 1, 0));
+  Frames(50);
+  const std::vector<uint8_t> shown = Picture("coin-box.png");
+  // The chest covers the middle of the screen: wood and gold where the sky or the hills were.
+  int changed = 0;
+  for (int y = Height / 2 - 20; y < Height / 2 + 20; ++y) {
+    for (int x = Width / 2 - 20; x < Width / 2 + 20; ++x) {
+      const size_t i = (static_cast<size_t>(y) * Width + x) * 3;
+      changed += std::abs(before[i] - shown[i]) + std::abs(before[i + 1] - shown[i + 1]) > 60;
+    }
+  }
+  EXPECT_GT(changed, 800);
+  EXPECT_EQ(log.Errors(), 0);
 }
 
 TEST_F(CharacterPicturesTest, ThreeCharactersFlyInWorldsOfTheirOwn) {
