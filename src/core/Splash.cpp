@@ -10,6 +10,7 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/SceneManager.h"
 #include "services/GooglePlayManager.h"
+#include "world/PrePositionPreload.h"
 
 QUOR_COMPONENT(Splash);
 
@@ -19,6 +20,8 @@ void Splash::OnBegin() {
 
 quor::Routine Splash::Run() {
   quor::Log::Info("loading scene");
+  // The largest data the game reads is read off the frame while the picture shows.
+  PrePositionPreload::Start();
   GooglePlayManager::Create();
   while (!GooglePlayManager::HasInstance()) co_await quor::NextFrame();
   // The game loads on without waiting for the sign-in.

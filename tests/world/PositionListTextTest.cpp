@@ -7,6 +7,7 @@
 #include "support/EngineTest.h"
 #include "world/PositionListText.h"
 #include "world/PrePosition.h"
+#include "world/PrePositionPreload.h"
 
 namespace quor::testing::world {
 namespace {
@@ -105,6 +106,52 @@ TEST_F(PositionListLoadTest, TheGameReadsTheCompactFormAndFallsBackToTheJsonWhen
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->Values.size(), 1u);
   EXPECT_FALSE(list->Values[0].Enabled);
+}
+
+// The splash reads the lists on a thread of its own; the first scene's load then takes what
+// it read. Both ways give the same lists, and a damaged file is still reported, on the main
+// thread (where crash reports listen), before the JSON is read instead.
+TEST_F(PositionListLoadTest, ListsReadWhileTheSplashShowsAreTheListsTheLoaderReads) {
+  for (const std::string& name : PrePositionPreload::StartLists()) {
+    ASSERT_TRUE(Content::Exists(PrePositionPreload::PathOf(name))) << name;
+  }
+  PrePositionPreload::Start();
+  for (const std::string& name : PrePositionPreload::StartLists()) {
+    auto list = Resources::Load<PrePosition>(name);
+    const PrePositionPreload::Result here = PrePositionPreload::Read(name);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(here.list, nullptr);
+    ASSERT_EQ(list->Values.size(), here.list->Values.size()) << name;
+    for (size_t i = 0; i < list->Values.size(); ++i) {
+      ASSERT_EQ(0, std::memcmp(&list->Values[i].Position, &here.list->Values[i].Position, sizeof(glm::vec3)))
+          << name << " position " << i;
+      ASSERT_TRUE(list->Values[i].Enabled);
+    }
+  }
+  EXPECT_EQ(log.Errors(), 0);
+
+  Overlay("resources/Twins.json", R"({"Values": [{"Position": [1, 2, 0], "Enabled": true}]})");
+  Overlay("resources/Twins.positions", "positions 2\n7 8 0\n9 1");
+  std::vector<bool> reportedOnMainThread;
+  const int sink = Log::AddSink([&](LogLevel, std::string_view text, bool main) {
+    if (text.find("resources/Twins.positions") != std::string_view::npos) reportedOnMainThread.push_back(main);
+  });
+  PrePositionPreload::Start({"Twins"});
+  auto list = Resources::Load<PrePosition>("Twins");
+  Log::RemoveSink(sink);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->Values.size(), 1u);
+  EXPECT_EQ(list->Values[0].Position, glm::vec3(1.0f, 2.0f, 0.0f));
+  EXPECT_EQ(reportedOnMainThread, std::vector<bool>{true});
+  EXPECT_TRUE(log.Contains("The position list resources/Twins.positions is cut short"));
+
+  // A read is taken once: the list read again after it was forgotten is the file as it is now.
+  Resources::Forget<PrePosition>("Twins");
+  Overlay("resources/Twins.positions", "positions 1\n5 6 0\nend\n");
+  list = Resources::Load<PrePosition>("Twins");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->Values.size(), 1u);
+  EXPECT_EQ(list->Values[0].Position, glm::vec3(5.0f, 6.0f, 0.0f));
 }
 
 }  // namespace
