@@ -7,6 +7,8 @@
 #include "core/Jobs.h"
 #include "platform/engine/Engine.h"
 #include "platform/app/Log.h"
+#include "platform/app/RunState.h"
+#include "platform/app/Time.h"
 #include "platform/physics/CollisionMesh.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/MeshRenderer.h"
@@ -14,6 +16,28 @@
 #include "platform/scene/Layers.h"
 #include "platform/scene/Object.h"
 #include "world/Floor.h"
+
+namespace {
+
+bool VirtualClock() { return quor::Engine::Exists() && quor::Engine::Current().Config().virtualClock; }
+
+// The frame the latest mesh asked for lands in, and how many land in it.
+struct Landings {
+  int64_t frame = 0;
+  int count = 0;
+};
+
+// The first frame after this one with room for one more mesh, in the order they are asked for.
+int64_t LandingFrame() {
+  Landings& l = quor::RunState::Get<Landings>();
+  const int64_t next = quor::Time::FrameCount() + 1;
+  if (l.frame < next) l = {next, 0};
+  if (l.count == ChunkLayers::HeadlessMeshesPerFrame) l = {l.frame + 1, 0};
+  ++l.count;
+  return l.frame;
+}
+
+}  // namespace
 
 ChunkLayers::ChunkLayers(std::shared_ptr<ChunkLayersData> data)
     : data_(std::move(data)),
@@ -88,7 +112,7 @@ void ChunkLayers::GenerateTerrain(int from, int width, bool threaded) {
     GenerateThread(*buffers, *data, from, width, colliderScale);
     data->pendingJobs.fetch_sub(1, std::memory_order_acq_rel);
   });
-  jobs.StartRoutine(WaitAndUpload(alive_));
+  jobs.StartRoutine(WaitAndUpload(alive_, LandingFrame()));
 }
 
 std::optional<glm::vec3> ChunkLayers::ColliderScale() const {
@@ -116,12 +140,14 @@ void ChunkLayers::GenerateThread(Buffers& buffers, ChunkLayersData& data, int fr
   buffers.ready.store(true, std::memory_order_release);
 }
 
-quor::Routine ChunkLayers::WaitAndUpload(std::weak_ptr<const bool> alive) {
+quor::Routine ChunkLayers::WaitAndUpload(std::weak_ptr<const bool> alive, int64_t landing) {
   // When the chunk goes first, the job finishes on buffers that only it still holds.
-  if (quor::Engine::Exists() && quor::Engine::Current().Config().virtualClock) {
-    // Under the virtual clock the mesh lands in the frame after the request, however fast the
-    // worker is, so that a headless run repeats exactly.
-    co_await quor::NextFrame();
+  if (VirtualClock()) {
+    // Under the virtual clock the mesh lands in the frame chosen at the request, however fast
+    // the worker is, so that a headless run repeats exactly.
+    do {
+      co_await quor::NextFrame();
+    } while (!alive.expired() && quor::Time::FrameCount() < landing);
     while (!alive.expired() && !buffers_->ready.load(std::memory_order_acquire) && Jobs::HasInstance() &&
            Jobs::Instance().WorkerRunning()) {
       std::this_thread::yield();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,10 @@ class ChunkLayers {
     std::atomic<int> pendingJobs{0};
   };
 
+  // Under the virtual clock the meshes asked for land in the frames after the request, at most
+  // this many in one frame, so that no headless frame waits for a whole view's meshing.
+  static constexpr int HeadlessMeshesPerFrame = 4;
+
   explicit ChunkLayers(std::shared_ptr<ChunkLayersData> data);
   ~ChunkLayers();
   ChunkLayers(const ChunkLayers&) = delete;
@@ -76,7 +81,8 @@ class ChunkLayers {
   static void GenerateThread(Buffers& buffers, ChunkLayersData& data, int from, int width,
                              std::optional<glm::vec3> colliderScale);
   std::optional<glm::vec3> ColliderScale() const;
-  quor::Routine WaitAndUpload(std::weak_ptr<const bool> alive);
+  // Uploads once the job is done; under the virtual clock in frame `landing`, not before.
+  quor::Routine WaitAndUpload(std::weak_ptr<const bool> alive, int64_t landing);
   void Upload();
 
   // Expires with this group; a routine waiting for a job tests it before touching the group.

@@ -25,7 +25,20 @@ void PrefabGenerator::Fields(quor::FieldVisitor& f) {
 }
 
 void PrefabGenerator::OnWake() {
-  GeneratePositions();
+  // Thousands of noise samples along the whole loop: made off the frame with a noise of
+  // their own, and waited for where they are first needed. A noise of another kind (a
+  // test's) is used here and now.
+  CreateNoise();
+  const auto* perlin = dynamic_cast<const quor::PerlinNoise*>(Noise.get());
+  if (!perlin) {
+    GeneratePositions();
+    return;
+  }
+  making_ = std::async(std::launch::async, [ranges = Ranges, settings = perlin->GetSettings()] {
+    Made made;
+    made.complete = MakePositions(ranges, quor::PerlinNoise(settings), made.positions);
+    return made;
+  });
 }
 
 void PrefabGenerator::OnBegin() {
@@ -51,24 +64,47 @@ void PrefabGenerator::CreateNoise() {
 float PrefabGenerator::Noise01(float x) {
   // Positions are made at wake, before the start step would make the noise.
   CreateNoise();
-  const double n = Noise->GetValue(x / 2560.0f, 0.0, 0.0);
+  return Noise01(*Noise, x);
+}
+
+float PrefabGenerator::Noise01(const quor::NoiseModule& noise, float x) {
+  const double n = noise.GetValue(x / 2560.0f, 0.0, 0.0);
   return static_cast<float>(std::fmod((n + 1.0) * 10.0, 10.0)) / 10.0f;
 }
 
-void PrefabGenerator::GeneratePositions() {
-  positions_.clear();
-  for (const GenerationRange& range : Ranges) {
+bool PrefabGenerator::MakePositions(const std::vector<GenerationRange>& ranges, const quor::NoiseModule& noise,
+                                    std::vector<float>& out) {
+  out.clear();
+  for (const GenerationRange& range : ranges) {
     for (float x = range.StartX; x < range.EndX;) {
-      positions_.push_back(x);
+      out.push_back(x);
       const float step = quor::Mathf::LerpUnclamped(range.Distance.Min, range.Distance.Max,
-                                                    quor::Mathf::Clamp01(Noise01(x)));
-      if (step <= 0.0f) {
-        quor::Log::Error("PrefabGenerator with 0 distance");
-        return;
-      }
+                                                    quor::Mathf::Clamp01(Noise01(noise, x)));
+      if (step <= 0.0f) return false;
       x += step;
     }
   }
+  return true;
+}
+
+void PrefabGenerator::GeneratePositions() {
+  // Positions made here and now replace any still being made.
+  if (making_.valid()) making_.wait();
+  making_ = {};
+  CreateNoise();
+  if (!MakePositions(Ranges, *Noise, positions_)) quor::Log::Error("PrefabGenerator with 0 distance");
+}
+
+void PrefabGenerator::TakePositions() const {
+  if (!making_.valid()) return;
+  Made made = making_.get();
+  positions_ = std::move(made.positions);
+  if (!made.complete) quor::Log::Error("PrefabGenerator with 0 distance");
+}
+
+const std::vector<float>& PrefabGenerator::Positions() const {
+  TakePositions();
+  return positions_;
 }
 
 glm::vec3 PrefabGenerator::GetInstancePosition(int n) const {
@@ -152,6 +188,7 @@ void PrefabGenerator::Number(PrefabGeneratorInstance& instance, int n) {
 }
 
 void PrefabGenerator::Generate(WorldGenerator&, float startX, float endX) {
+  TakePositions();
   if (positions_.empty()) GeneratePositions();
   ClearKeepAlive();
   const int offset = WorldOffset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,7 @@ class PrefabGenerator : public quor::Component {
 
   // The template of the instances.
   virtual quor::Object* Prefab() const { return nullptr; }
+  // Makes the positions here and now.
   virtual void GeneratePositions();
   // Places, keeps or pools instances for the stretch [startX, endX] of current world x.
   virtual void Generate(WorldGenerator& worldGenerator, float startX, float endX);
@@ -59,7 +61,8 @@ class PrefabGenerator : public quor::Component {
   // Noise folded into [0, 1).
   float Noise01(float x);
 
-  const std::vector<float>& Positions() const { return positions_; }
+  // The positions, waiting for the ones the wake started making.
+  const std::vector<float>& Positions() const;
 
  protected:
   static int WorldOffset();
@@ -86,10 +89,24 @@ class PrefabGenerator : public quor::Component {
   void ClearKeepAlive();
   void PoolUnkept();
 
-  std::vector<float> positions_;
+  // Taken lazily from the thread that makes them, hence mutable.
+  mutable std::vector<float> positions_;
   float generatedStartX_ = -1.0f;
   float generatedEndX_ = -1.0f;
 
  private:
+  // The positions of `ranges` spaced by `noise`; false after a step of no length, which ends them.
+  static bool MakePositions(const std::vector<GenerationRange>& ranges, const quor::NoiseModule& noise,
+                            std::vector<float>& out);
+  static float Noise01(const quor::NoiseModule& noise, float x);
+  // Takes the positions made off the frame, once they are done.
+  void TakePositions() const;
   void PlaceInstance(float x, int n);
+
+  // Positions being made on a thread of their own, from the wake until first needed.
+  struct Made {
+    std::vector<float> positions;
+    bool complete = true;
+  };
+  mutable std::future<Made> making_;
 };

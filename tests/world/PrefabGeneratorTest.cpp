@@ -109,6 +109,20 @@ TEST_F(PrefabGeneratorTest, Noise01FoldsNoiseIntoZeroToOne) {
   EXPECT_EQ(g->Positions(), (std::vector<float>{0, 2, 4, 6}));
 }
 
+// The wake makes the positions of a whole loop off the frame; they are the ones made here
+// and now, number for number.
+TEST_F(PrefabGeneratorTest, PositionsMadeOffTheFrameAreTheOnesMadeHereAndNow) {
+  auto* g = MakeGenerator<SpacedGenerator>([](SpacedGenerator& g) {
+    g.Seed = 7;
+    g.Ranges = {{-1000.0f, 129731.0f, {3.0f, 14.0f}}, {130000.0f, 131000.0f, {40.0f, 160.0f}}};
+  });
+  const std::vector<float> offTheFrame = g->Positions();
+  g->GeneratePositions();
+  EXPECT_GT(offTheFrame.size(), 9000u);
+  EXPECT_EQ(offTheFrame, g->Positions());
+  EXPECT_EQ(log.Errors(), 0);
+}
+
 TEST_F(PrefabGeneratorTest, NumbersFollowThePositionsThroughAShift) {
   auto* g = MakeGenerator<ListGenerator>([&](ListGenerator& g) {
     g.PrePosition = List({{0.0f, true}, {250.0f, true}, {260.0f, true}, {500.0f, true}});

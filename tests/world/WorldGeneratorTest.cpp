@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <set>
 #include <thread>
 
 #include "core/Jobs.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "support/BootFromSplash.h"
 #include "support/EngineTest.h"
 #include "world/CameraView.h"
 #include "world/PlatformGenerator.h"
@@ -113,6 +116,40 @@ TEST_F(WorldGeneratorTest, FromTheFirstFrameTheJobThreadMeshes) {
   Frames(1);
   EXPECT_TRUE(world->TerrainReady(0.0f));
   EXPECT_NE(world->GetInstance(1), nullptr);
+}
+
+// A headless frame never waits for a whole view's meshing: the meshes asked for land over
+// the following frames, a few in each, however early the job thread is done with them.
+TEST_F(WorldGeneratorTest, HeadlessMeshesLandAFewInEachFrame) {
+  const auto meshing = [this] {
+    std::set<const ChunkLayers*> out;
+    for (auto& chunk : terrain->CurrentChunks) {
+      if (!chunk || !chunk->Chunk) continue;
+      for (auto& layers : chunk->Chunk->chunkLayers) {
+        if (layers->Generating()) out.insert(layers.get());
+      }
+    }
+    return out;
+  };
+  view = {-10.0f, 90.0f};
+  game->SetCurrentCustomizer(look);
+  Frames(1);
+  std::set<const ChunkLayers*> waiting = meshing();
+  ASSERT_GT(waiting.size(), static_cast<size_t>(ChunkLayers::HeadlessMeshesPerFrame));
+  int frames = 0;
+  while (!waiting.empty() && frames++ < 100) {
+    quor::testing::LetJobsCatchUp();
+    Frames(1);
+    const std::set<const ChunkLayers*> now = meshing();
+    size_t landed = 0;
+    for (const ChunkLayers* layers : waiting) landed += now.count(layers) == 0;
+    // In the order they were asked for: the worker is done with all of them.
+    EXPECT_EQ(landed, std::min(waiting.size(), static_cast<size_t>(ChunkLayers::HeadlessMeshesPerFrame)))
+        << "frame " << frames;
+    waiting = now;
+  }
+  EXPECT_TRUE(waiting.empty());
+  SettleTerrain();
 }
 
 TEST_F(WorldGeneratorTest, GeneratorsRunInOrderWithTheLooksExtrasLast) {
