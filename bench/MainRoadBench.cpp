@@ -66,16 +66,19 @@ BENCHMARK(BM_StartToReady)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The longest single frame from an empty engine to the game resting on platform 1: the
 // hitch a player would see while the splash shows. Every engine starts cold, as a new
-// process does.
+// process does. "over_4ms" counts the frames of a start above 4 ms (the most of any run).
 void BM_StartWorstFrame(benchmark::State& state) {
   ScratchSave save;
   int worstFrame = 0;
+  int mostOver = 0;
   double worstOfAll = 0.0;
   for (auto _ : state) {
     double worst = 0.0;
+    int over = 0;
     {
       quor::Engine engine;
       const int frames = BootToReady(engine, [&](int frame, double seconds) {
+        over += seconds > 4e-3;
         if (seconds <= worst) return;
         worst = seconds;
         worstFrame = frame;
@@ -87,10 +90,12 @@ void BM_StartWorstFrame(benchmark::State& state) {
     }
     state.SetIterationTime(worst);
     worstOfAll = std::max(worstOfAll, worst);
+    mostOver = std::max(mostOver, over);
   }
   // The mean of the runs is the figure; the frame is the last run's worst, the worst of all in ms.
   state.counters["frame"] = worstFrame;
   state.counters["worst_ms"] = worstOfAll * 1e3;
+  state.counters["over_4ms"] = mostOver;
 }
 BENCHMARK(BM_StartWorstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
