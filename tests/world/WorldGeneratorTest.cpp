@@ -184,7 +184,9 @@ TEST_F(WorldGeneratorTest, ADisabledGeneratorKeepsItsInstances) {
   ASSERT_NE(first, nullptr);
   platforms->SetEnabled(false);
   view = {1000.0f, 1040.0f};
-  Frames(2);
+  Frames(1);
+  SettleTerrain();
+  Frames(1);
   EXPECT_EQ(world->GetInstance(1), first);
   EXPECT_TRUE(first->ActiveSelf());
   platforms->SetEnabled(true);
