@@ -73,7 +73,10 @@ def character_model(name, scale):
     """The lander's skinned model, named by the character id, as the views show it."""
     character = make_landers.CHARACTERS[name]
     parts = character["parts"]
-    bones = [ui(bone, position=position, rotation=[0, 0, turn]) for bone, _, _, position, _, turn in parts]
+    bones = []
+    for bone, _, _, position, _, turn in parts:
+        at, size = make_landers.shown_pose(bone, position)
+        bones.append(ui(bone, position=at, rotation=[0, 0, turn], **({"scale": [size] * 3} if size else {})))
     mesh = ui("Mesh", [{"type": "quor.SkinnedMeshRenderer", "Mesh": f"{name}Lander", "Material": "LanderSkin",
                         "Bones": ["BONES/" + bone for bone, *_ in parts]}], bones)
     if name == "Falcon9":

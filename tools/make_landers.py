@@ -82,8 +82,34 @@ def eyes(kind="e", y=1.4, spread=0.22, z=-0.45, size=0.2):
             ("RightEye", "Sphere", kind, [spread, y, z], [size, size, size * 0.6], 0)]
 
 
+# The astronaut who steps out of the classic lander while it rests, in the model's own space:
+# standing on the platform beside the craft, as the model is built. Its bones hang from the
+# model like every other part; the animation moves them out of the hatch and back in.
+ASTRONAUT_AT = [-1.25, 0, 0]
+ASTRONAUT = [
+    ("AstroLegLeft", "Box", "s", [-1.34, 0.18, 0], [0.12, 0.36, 0.14], 0),
+    ("AstroLegRight", "Box", "s", [-1.16, 0.18, 0], [0.12, 0.36, 0.14], 0),
+    ("AstroBody", "Capsule", "s", [-1.25, 0.55, 0], [0.32, 0.18, 0.26], 0),
+    ("AstroPack", "Box", "p", [-1.25, 0.58, 0.17], [0.26, 0.3, 0.12], 0),
+    ("AstroArmLeft", "Capsule", "s", [-1.46, 0.52, 0], [0.09, 0.13, 0.09], -15),
+    ("AstroArmRight", "Capsule", "s", [-1.04, 0.52, 0], [0.09, 0.13, 0.09], 15),
+    ("AstroHelmet", "Sphere", "s", [-1.25, 0.9, 0], [0.32, 0.32, 0.32], 0),
+    ("AstroVisor", "Sphere", "v", [-1.25, 0.91, -0.12], [0.22, 0.16, 0.12], 0),
+]
+ASTRONAUT_BONES = [bone for bone, *_ in ASTRONAUT]
+TUCKED_AT, TUCKED_SIZE = [0, 1.0, 0], 0.05
+
+
+def shown_pose(bone, position):
+    """Where a bone of the model stands when it is shown off the craft (the character views): the
+    astronaut stays tucked away in the hatch. (position, scale or None)."""
+    if bone not in ASTRONAUT_BONES:
+        return position, None
+    return [round(TUCKED_AT[i] + TUCKED_SIZE * (position[i] - ASTRONAUT_AT[i]), 3) for i in range(3)], TUCKED_SIZE
+
 CHARACTERS = {
-    "Max": dict(colours={"b": "#f28c28ff", "t": "#f4f1e8ff"}, parts=PARTS, world="DefaultWorld"),
+    "Max": dict(colours={"b": "#f28c28ff", "t": "#f4f1e8ff", "s": "#f7f7f4ff", "p": "#c8502aff", "v": "#1c2a48ff"},
+                parts=PARTS + ASTRONAUT, world="DefaultWorld", astronaut=True),
     "Golden": dict(colours={"b": "#e8b923ff", "t": "#7a5a12ff", "a": "#fff2a8ff"}, world="AutumnWorld", parts=[
         ("Body", "Sphere", "b", [0, 1.05, 0], [1.3, 1.2, 1.3], 0),
         ("Ring", "Cylinder", "t", [0, 1.05, 0], [1.45, 0.06, 1.45], 0),
@@ -179,14 +205,15 @@ CHARACTERS = {
         ("Lid", "Cylinder", "a", [0, 1.85, 0], [0.95, 0.05, 0.95], 0),
         ("Handle", "Box", "t", [0, 2.0, 0], [0.5, 0.08, 0.08], 0)] + legs(kind="t", size=(0.14, 0.5, 0.14)) + nozzles()),
     "Strax": dict(colours={"b": "#9aa4b0ff", "t": "#5ad85aff", "a": "#d0f8ffc8"}, world="DesertWorld", min=5,
-                  style="Unstable", parts=[
+                  style="Unstable", beam=True, parts=[
         ("Saucer", "Cylinder", "b", [0, 0.9, 0], [2.0, 0.12, 2.0], 0),
         ("Rim", "Sphere", "b", [0, 0.9, 0], [2.1, 0.35, 2.1], 0),
         ("Dome", "Sphere", "a", [0, 1.3, 0], [0.9, 0.7, 0.9], 0),
         ("Pilot", "Sphere", "t", [0, 1.3, 0], [0.4, 0.45, 0.4], 0),
         ("LightLeft", "Sphere", "t", [-0.7, 0.75, -0.3], [0.15, 0.15, 0.15], 0),
         ("LightRight", "Sphere", "t", [0.7, 0.75, -0.3], [0.15, 0.15, 0.15], 0)] + legs(kind="b", spread=0.6, height=0.35, turn=30)),
-    "Creature": dict(colours={"b": "#3d7a4aff", "t": "#a8c83aff", "e": "#ff3a2aff"}, world="NightWorld", min=6, parts=[
+    "Creature": dict(colours={"b": "#3d7a4aff", "t": "#a8c83aff", "e": "#ff3a2aff"}, world="NightWorld", min=6,
+                     style="Ragdoll", parts=[
         ("Body", "Capsule", "b", [0, 1.0, 0], [1.0, 0.85, 0.9], 0),
         ("SpikeOne", "Cone", "t", [-0.3, 1.9, 0.1], [0.2, 0.4, 0.2], 20),
         ("SpikeTwo", "Cone", "t", [0, 2.05, 0.1], [0.22, 0.45, 0.22], 0),
@@ -229,19 +256,158 @@ def lander_model(parts, colours):
     return model
 
 
+# The model's animator. States are tried in order; the first whose flags all hold plays. Limbs
+# (parts named like one) swing about z from their authored turn, the first part bobs; a rocket
+# folds its legs against the body until "legs" is set.
+LIMBS = ("Leg", "Arm", "Wing", "Flipper", "Ear", "Fin", "Strand", "Antenna", "Foot", "Phone", "Grid")
+
+
+def limb_parts(parts):
+    return [(bone, position, turn, (position[0] > 0) - (position[0] < 0))
+            for bone, _, _, position, _, turn in parts
+            if any(word in bone for word in LIMBS) and bone not in ASTRONAUT_BONES]
+
+
+def swing(bone, turn, keys):
+    return {"Path": bone, "Property": "rotation", "Keys": [{"Time": t, "Value": [0, 0, round(turn + a, 2)]}
+                                                          for t, a in keys]}
+
+
+def bob(bone, position, length, height):
+    x, y, z = position
+    return {"Path": bone, "Property": "position", "Keys": [
+        {"Time": 0, "Value": [x, y, z]}, {"Time": length / 2, "Value": [x, round(y + height, 3), z]},
+        {"Time": length, "Value": [x, y, z]}]}
+
+
+def clip(name, length, curves, loop=True, events=()):
+    doc = {"Name": name, "Length": length, "Loop": loop, "Curves": curves}
+    if events:
+        doc["Events"] = [{"Time": t, "Function": f} for t, f in events]
+    return doc
+
+
+def astronaut_curves(inside):
+    """The astronaut folded away in the hatch, or stepping out of it and standing beside the craft.
+    Its bones are the model's own (debris keeps them where they stand), so each bone follows the
+    figure's centre and size."""
+    small, hidden, x = TUCKED_SIZE, TUCKED_AT, ASTRONAUT_AT[0]
+    path = [(0, hidden, small), (0.5, hidden, small), (0.9, [x * 0.6, 0.9, -0.3], 0.8),
+            (1.3, [x, 0.25, -0.1], 1.0), (1.6, ASTRONAUT_AT, 1.0)]
+    if inside:
+        path = [(0, hidden, small)]
+    curves = []
+    for bone, _, _, position, _, turn in ASTRONAUT:
+        offset = [position[i] - ASTRONAUT_AT[i] for i in range(3)]
+        curves.append({"Path": bone, "Property": "position", "Keys": [
+            {"Time": t, "Value": [round(c[i] + k * offset[i], 3) for i in range(3)]} for t, c, k in path]})
+        curves.append({"Path": bone, "Property": "scale", "Keys": [{"Time": t, "Value": [k, k, k]} for t, _, k in path]})
+    if not inside:
+        curves.append({"Path": "AstroArmRight", "Property": "rotation", "Keys": [
+            {"Time": 1.6, "Value": [0, 0, 15]}, {"Time": 1.9, "Value": [0, 0, 150]}, {"Time": 2.2, "Value": [0, 0, 110]},
+            {"Time": 2.5, "Value": [0, 0, 150]}, {"Time": 2.8, "Value": [0, 0, 15]}]})
+    return curves
+
+
+def lander_clips(name, parts, style, astronaut=False):
+    """(state, flags, clip) in the order the animator tries them."""
+    limbs = limb_parts(parts)
+    body, _, _, body_position, _, _ = parts[0]
+    if style == "RotateRocket":
+        out = [swing(b, t, [(0, 0)]) for b, _, t, _ in limbs]
+        folded = [swing(b, t, [(0, -side * (abs(t) - 4))]) for b, _, t, side in limbs if "Leg" in b]
+        return [("LegsOut", {"legs": True}, clip(f"{name}LegsOut", 0.5, out, loop=False)),
+                ("LegsIn", {}, clip(f"{name}LegsIn", 0.5, folded, loop=False))]
+    idle = [bob(body, body_position, 2.4, 0.03)] + [swing(b, t, [(0, 0), (1.2, side * 3), (2.4, 0)])
+                                                    for b, _, t, side in limbs]
+    flying = [bob(body, body_position, 1.0, 0.06)] + [swing(b, t, [(0, -side * 10), (0.5, side * 6), (1.0, -side * 10)])
+                                                      for b, _, t, side in limbs]
+    falling = [swing(b, t, [(0, side * 22), (0.15, side * 34), (0.3, side * 22)]) for b, _, t, side in limbs]
+    if astronaut:
+        # It steps out once per rest, waves, and is blown off at the launch.
+        flying += astronaut_curves(True)
+        falling += astronaut_curves(True)
+        idle = [c for c in idle if c["Path"] != body] + astronaut_curves(False)
+        return [("FallingFast", {"flying": True, "falling_fast": True}, clip(f"{name}FallingFast", 0.3, falling)),
+                ("Flying", {"flying": True}, clip(f"{name}Flying", 1.0, flying)),
+                ("Idle", {}, clip(f"{name}Idle", 2.8, idle, loop=False,
+                                  events=[(0.5, "AstronautGettingOut"), (1.6, "AstronautOutside")]))]
+    return [("FallingFast", {"flying": True, "falling_fast": True}, clip(f"{name}FallingFast", 0.3, falling)),
+            ("Flying", {"flying": True}, clip(f"{name}Flying", 1.0, flying)),
+            ("Idle", {}, clip(f"{name}Idle", 2.4, idle))]
+
+
+def animator(name, clips):
+    return {"type": "quor.Animator", "States": [
+        {"Name": state, "Clip": f"anim/Landers/{name}{state}",
+         "When": [{"Parameter": k, "Value": v} for k, v in flags.items()]} for state, flags, _ in clips]}
+
+
 # Control styles: the Lander type and the rotations the body may take (a craft that tips
 # turns about z).
 STYLES = {"Classic": ("Lander", 120), "Discrete": ("LanderDiscrete", 120), "Unstable": ("LanderUnstable", 56),
-          "Kite": ("LanderKite", 120), "RotateRocket": ("LanderRotateRocket", 56)}
+          "Kite": ("LanderKite", 120), "RotateRocket": ("LanderRotateRocket", 56), "Ragdoll": ("LanderRagdoll", 56)}
 
 
-def lander_scene(name, parts=PARTS, style="Classic"):
+# The ragdoll's figure: its arms and legs are bodies of their own, hung from the craft's body at
+# their upper ends by character joints that let them swing in the game plane.
+RAGDOLL_LIMBS = ("Arm", "Leg")
+# Parts that ride on a turning head.
+HEAD_PARTS = ("Eye", "Antenna", "Ear", "Snout", "Hair", "Streak", "Bolt")
+HALF_LENGTH = {"Box": 0.5, "Capsule": 1.0, "Cylinder": 1.0, "Sphere": 0.5, "Cone": 0.5}
+
+
+def ragdoll_bone(root, shape, scale):
+    half = scale[1] * HALF_LENGTH[shape]
+    return [{"type": "quor.RigidBody", "Mass": 0.1, "Drag": 0.5, "AngularDrag": 0.5, "Constraints": 8},
+            {"type": "quor.CapsuleCollider", "Radius": round(max(scale[0], scale[2]) / 2, 3), "Height": round(2 * half, 3)},
+            {"type": "quor.CharacterJoint", "ConnectedBody": root, "Anchor": [0, round(half, 3), 0],
+             "Axis": [0, 1, 0], "SwingAxis": [0, 0, 1], "LowTwistLimit": -10, "HighTwistLimit": 10,
+             "Swing1Limit": 70, "Swing2Limit": 15}]
+
+
+def ragdoll_clips(name, parts):
+    """The figure chatters its jaw while it waits; at the launch it throws its head back and goes
+    limp: the clip's event hands the bones to physics."""
+    moving = [(bone, position) for bone, _, _, position, _, _ in parts if "Jaw" in bone or "Spike" in bone]
+    wait = [bob(f"Model/{b}", p, 0.6, -0.06 if "Jaw" in b else 0.04) for b, p in moving]
+    go = [{"Path": f"Model/{b}", "Property": "position", "Keys": [
+        {"Time": 0, "Value": p}, {"Time": 0.3, "Value": [p[0], round(p[1] - (0.15 if "Jaw" in b else -0.1), 3), p[2]]}]}
+        for b, p in moving]
+    return [("Flying", {"flying": True}, clip(f"{name}GoLimp", 0.3, go, loop=False, events=[(0.3, "EnableRagdoll")])),
+            ("Idle", {}, clip(f"{name}Chatter", 0.6, wait, events=[(0.0, "DisableRagdoll")]))]
+
+
+def tractor_beam(root):
+    """A saucer's beam: a rig of its own that keeps to the lander, lifting the cows below (they
+    stand a little behind the game plane) up to its intake, which collects them. The beam is a
+    view, so it hangs below the rig rather than standing alone at the top of its scene."""
+    beam = {"name": "Beam", "layer": "Lander",
+            "components": [
+                {"type": "quor.RigidBody", "IsKinematic": True},
+                {"type": "quor.BoxCollider", "IsTrigger": True, "Center": [0, -4.5, 1.5], "Size": [2.4, 9, 4.5]},
+                {"type": "Abductor", "LoopSFX": "BeamRig/Beam/Hum"}],
+            "children": [
+                {"name": "Light", "layer": "Lander", "position": [0, -4.3, 0], "scale": [2.6, 8.6, 2.6],
+                 "components": [{"type": "quor.MeshRenderer", "Mesh": "Cone", "Material": "BeamLight"}]},
+                {"name": "Intake", "layer": "Lander", "position": [0, 0.6, 1.5],
+                 "components": [{"type": "quor.BoxCollider", "IsTrigger": True, "Size": [2.4, 1.4, 4.5]},
+                                {"type": "CowPicker", "PickSFX": "BeamRig/Beam/PickSound"}]},
+                sound("Hum", "beam", "MainMixer/Effects", 0.5, True),
+                sound("PickSound", "coin", "MainMixer/Effects", 0.8),
+            ]}
+    return {"name": "BeamRig", "layer": "Lander", "components": [{"type": "FollowLander"}], "children": [beam]}
+
+
+def lander_scene(name, parts=PARTS, style="Classic", beam=False, astronaut=False):
     root = name
     kind, constraints = STYLES[style]
     top = max(position[1] + scale[1] * (1.0 if shape in ("Cylinder", "Capsule") else 0.5)
               for _, shape, _, position, scale, _ in parts)
     # The classic body collider, unless the craft stands much taller (a rocket).
     height = 2 if top <= 3.0 else round(top, 2)
+    ragdoll = style == "Ragdoll"
+    clips = ragdoll_clips(name, parts) if ragdoll else lander_clips(name, parts, style, astronaut)
     model = {
         "name": "Model", "layer": "Lander",
         "components": [{"type": "quor.SkinnedMeshRenderer", "Mesh": f"{name}Lander", "Material": "LanderSkin",
@@ -249,6 +415,37 @@ def lander_scene(name, parts=PARTS, style="Classic"):
         "children": [{"name": bone, "layer": "Lander", "position": position, "rotation": [0, 0, turn]}
                      for bone, _, _, position, _, turn in parts],
     }
+    if astronaut:
+        model["components"] += [{"type": "BoneExploder", "Filters": ASTRONAUT_BONES, "Lander": root},
+                                {"type": "LaunchExploder", "GettingOut": f"{root}/HatchSound",
+                                 "BlowingUp": f"{root}/AstronautBlast"}]
+    turner = []
+    if any(bone == "Head" for bone, *_ in parts):
+        # The face looks at the camera (-z) while the turner measures its yaw from +z: the head
+        # hangs from a pivot turned over about x, which turns the yaw the face's way.
+        i = [bone for bone, *_ in parts].index("Head")
+        head = model["children"][i]
+        # What sits on the head turns with it.
+        hx, hy, hz = head["position"]
+        riders = [k for k, (bone, *_) in enumerate(parts) if any(w in bone for w in HEAD_PARTS)]
+        on_head = [{"name": parts[k][0], "layer": "Lander", "rotation": [0, 0, parts[k][5]],
+                    "position": [round(parts[k][3][0] - hx, 3), round(parts[k][3][1] - hy, 3), round(parts[k][3][2] - hz, 3)]}
+                   for k in riders]
+        model["children"][i] = {"name": "HeadPivot", "layer": "Lander", "position": head["position"],
+                                "rotation": [180, 0, 0], "children": [{"name": "Head", "layer": "Lander",
+                                                                        "rotation": [180, 0, 0], "children": on_head}]}
+        model["components"][0]["Bones"][i] = f"{root}/Model/HeadPivot/Head"
+        for k in riders:
+            model["components"][0]["Bones"][k] = f"{root}/Model/HeadPivot/Head/{parts[k][0]}"
+        model["children"] = [c for k, c in enumerate(model["children"]) if k not in riders]
+        turner = [{"type": "HeadTurner", "Head": f"{root}/Model/HeadPivot/Head", "AngleMin": [-25, -35, 0],
+                   "AngleMax": [25, 35, 0]}]
+    if ragdoll:
+        for child, (bone, shape, _, _, scale, _) in zip(model["children"], parts):
+            if any(word in bone for word in RAGDOLL_LIMBS):
+                child["components"] = ragdoll_bone(root, shape, scale)
+    else:
+        model["components"].append(animator(name, clips))
     lander = {
         "type": kind,
         "MeshObject": f"{root}/Model",
@@ -267,21 +464,27 @@ def lander_scene(name, parts=PARTS, style="Classic"):
         extra.append({"name": "Kite", "layer": "Lander", "position": [0, height + 1.2, 0.3], "rotation": [0, 0, 45],
                       "scale": [0.9, 0.9, 0.05],
                       "components": [{"type": "quor.MeshRenderer", "Mesh": "Box", "Material": "KiteSail"}]})
+    if ragdoll:
+        lander["Animator"] = root
+        lander["RagdollRoot"] = root
     if style == "RotateRocket":
         lander["RocketParticles"] = f"{root}/RocketPlume"
         lander["UpperThrustPosition"] = [0, height, 0]
         extra.append(plume("RocketPlume", [0, 0.05, 0], [0, -1, 0]))
+    # The rocket judges every contact, current lander or not: it waits out of reach of the world
+    # until the game puts it on its platform.
+    waiting = {"position": [0, 200, 0]} if style == "RotateRocket" else {}
     return {"objects": [{
-        "name": root, "layer": "Lander",
+        "name": root, "layer": "Lander", **waiting,
         "components": [
             {"type": "quor.RigidBody", "Mass": 1, "Drag": 0.3, "Constraints": constraints},
             {"type": "quor.CapsuleCollider", "Center": [0, height / 2 if height != 2 else 1, 0], "Radius": 0.5, "Height": height},
             lander,
+        ] + ([animator(name, clips)] if ragdoll else []) + turner + [
             {"type": "BoneExploder"},
             {"type": "LanderThrusterAudio", "Loop": f"{root}/ThrusterLoop"},
             {"type": "LanderLoopAudio", "Loop": f"{root}/FlightLoop"},
-            {"type": "CowPicker", "PickSFX": f"{root}/PickSound"},
-        ],
+        ] + ([] if beam else [{"type": "CowPicker", "PickSFX": f"{root}/PickSound"}]),
         "children": [
             model,
             plume("LeftPlume", [-0.5, 0.15, 0], [-0.45, -1, 0]),
@@ -294,9 +497,10 @@ def lander_scene(name, parts=PARTS, style="Classic"):
             sound("TapSound", "bounce", "MainMixer/Interface", 0.6),
             sound("ThrusterLoop", "thrust", "MainMixer/Thrusters", 1.0, True),
             sound("FlightLoop", "wind", "MainMixer/Ambient", 1.0, True),
-            sound("PickSound", "coin", "MainMixer/Effects", 0.8),
-        ] + extra,
-    }]}
+        ] + ([] if beam else [sound("PickSound", "coin", "MainMixer/Effects", 0.8)])
+        + ([sound("HatchSound", "hatch", "MainMixer/Effects", 0.7),
+            sound("AstronautBlast", "explosion", "MainMixer/Effects", 0.6)] if astronaut else []) + extra,
+    }] + ([tractor_beam(root)] if beam else [])}
 
 
 # The developer autopilots: each character also has a lander scene carrying each of them
@@ -335,16 +539,24 @@ def roster():
 def main():
     top = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     os.makedirs(os.path.join(top, "data", "resources", "models"), exist_ok=True)
+    clips = os.path.join(top, "data", "resources", "anim", "Landers")
+    os.makedirs(clips, exist_ok=True)
     write(os.path.join(top, "data", "resources", "materials", "LanderSkin.json"), material("Skin", "#ffffffff"))
     write(os.path.join(top, "data", "resources", "materials", "KiteSail.json"), material("Kite", "#ff5a3aff"))
+    write(os.path.join(top, "data", "resources", "materials", "BeamLight.json"),
+          {"shader": "Sprite", "properties": {"_Color": "#a8ffd04a"}})
     for name, c in CHARACTERS.items():
         parts, style = c["parts"], c.get("style", "Classic")
-        write(os.path.join(top, "data", "scenes", f"{name}Lander.json"), lander_scene(name, parts, style))
+        extras = dict(beam=c.get("beam", False), astronaut=c.get("astronaut", False))
+        write(os.path.join(top, "data", "scenes", f"{name}Lander.json"), lander_scene(name, parts, style, **extras))
         for suffix, autopilot in AUTOPILOTS.items():
             write(os.path.join(top, "data", "scenes", f"{name}Lander{suffix}.json"),
-                  with_autopilot(lander_scene(name, parts, style), autopilot))
+                  with_autopilot(lander_scene(name, parts, style, **extras), autopilot))
         write_compact(os.path.join(top, "data", "resources", "models", f"{name}Lander.json"),
                       lander_model(parts, c["colours"]))
+        for state, _, doc in (ragdoll_clips(name, parts) if style == "Ragdoll"
+                              else lander_clips(name, parts, style, extras["astronaut"])):
+            write(os.path.join(clips, f"{name}{state}.json"), doc)
     write(os.path.join(top, "data", "resources", "Characters.json"), roster())
 
 

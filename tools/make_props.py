@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the templates and materials of the world's cows and props: a cow, a rock, a bird and
-a rabbit, built from the primitive meshes in the world's low-poly style.
+"""Writes the templates and materials of the world's cows and props: a cow, a rock, a bird,
+a rabbit and a cannon ball, and the materials of the milestones' bumpers, crates and cannon, built from the primitive meshes in the world's low-poly style.
 Run from the repository root:
     python3 tools/make_props.py
 """
@@ -17,6 +17,10 @@ MATERIALS = {
     "BirdBody": "#3f6fb8ff",
     "BirdBeak": "#f2b531ff",
     "BunnyFur": "#c9b49aff",
+    "Bumper": "#ff5a8aff",
+    "Crate": "#c8904aff",
+    "CannonBarrel": "#3a3f4aff",
+    "CannonBall": "#f2d23aff",
 }
 
 
@@ -87,6 +91,15 @@ def bunny():
                 ]}]}
 
 
+def cannon_ball():
+    # Shot from a milestone's cannon; it goes once no camera sees it.
+    return {"name": "CannonBall", "components": [
+                {"type": "quor.RigidBody", "Mass": 0.2, "Drag": 0.1, "IsKinematic": True, "Constraints": 8},
+                {"type": "quor.SphereCollider", "Radius": 0.5},
+                {"type": "quor.MeshRenderer", "Mesh": "Sphere", "Material": "CannonBall"}],
+            "scale": [0.7, 0.7, 0.7]}
+
+
 def write(path, doc):
     with open(path, "w") as f:
         json.dump(doc, f, indent=1)
@@ -96,7 +109,7 @@ def write(path, doc):
 def main():
     for name, colour in MATERIALS.items():
         write(os.path.join(TOP, "data", "resources", "materials", f"{name}.json"), material(colour))
-    for template in (cow(), rock(), bird(), bunny()):
+    for template in (cow(), rock(), bird(), bunny(), cannon_ball()):
         write(os.path.join(TOP, "data", "templates", f"{template['name']}.json"), template)
 
 

@@ -7,6 +7,9 @@ The sounds are synthesised, so the same script always writes the same bytes:
   land       a short low thud
   coin       a two-note chime
   bounce     a quick falling blip
+  wind       a soft loop of low wind for the flight
+  beam       a warbling hum loop for the tractor beam
+  hatch      a short rising creak of a hatch opening
 """
 import math
 import os
@@ -111,6 +114,24 @@ def bounce():
     return out
 
 
+def beam():
+    # Whole cycles of the hum and of its warble, so the loop is seamless.
+    count = RATE
+    return [(math.sin(2 * math.pi * 110 * i / RATE) + 0.5 * math.sin(2 * math.pi * 220 * i / RATE))
+            * (0.75 + 0.25 * math.sin(2 * math.pi * 6 * i / RATE)) for i in range(count)]
+
+
+def hatch():
+    count = int(RATE * 0.35)
+    out, phase = [], 0.0
+    for i in range(count):
+        t = i / RATE
+        phase += 2 * math.pi * (180.0 + 500.0 * t) / RATE
+        pulse = 0.5 + 0.5 * math.sin(2 * math.pi * 35 * t)
+        out.append(math.sin(phase) * pulse * min(1.0, i / 200) * math.exp(-4.0 * t))
+    return out
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     rng = random.Random(20270101)
@@ -120,6 +141,8 @@ def main():
     write("coin", coin())
     write("bounce", bounce())
     write("wind", wind(random.Random(20270102)))
+    write("beam", beam())
+    write("hatch", hatch())
 
 
 if __name__ == "__main__":

@@ -70,6 +70,13 @@ void LaunchExploder::AstronautGettingOut() {
 
 void LaunchExploder::AstronautOutside() { astronautOutside_ = true; }
 
+bool LaunchExploder::OnAnimationEvent(const std::string& function, const std::string& /*argument*/) {
+  if (function == "AstronautGettingOut") AstronautGettingOut();
+  else if (function == "AstronautOutside") AstronautOutside();
+  else return false;
+  return true;
+}
+
 void LaunchExploder::Launched() {
   if (GettingOut) GettingOut->Stop();
   if (!astronautOutside_) return;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <string>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -31,7 +34,7 @@ class BoneExploder;
 
 // An astronaut standing outside the lander who is blown up at the launch. Its animation
 // tells when it gets out and when it stands outside.
-class LaunchExploder : public quor::Component {
+class LaunchExploder : public quor::Component, public quor::AnimationEventReceiver {
  public:
   quor::Ref<quor::AudioSource> GettingOut;
   quor::Ref<quor::AudioSource> BlowingUp;
@@ -43,6 +46,7 @@ class LaunchExploder : public quor::Component {
   // Animation events.
   void AstronautGettingOut();
   void AstronautOutside();
+  bool OnAnimationEvent(const std::string& function, const std::string& argument) override;
   void Launched();
   bool Outside() const { return astronautOutside_; }
 

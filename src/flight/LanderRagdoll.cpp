@@ -98,6 +98,13 @@ void LanderRagdoll::EnableRagdoll() {
   if (quor::Animator* animator = ModelAnimator()) animator->SetEnabled(false);
 }
 
+bool LanderRagdoll::OnAnimationEvent(const std::string& function, const std::string& /*argument*/) {
+  if (function == "EnableRagdoll") EnableRagdoll();
+  else if (function == "DisableRagdoll") DisableRagdoll();
+  else return false;
+  return true;
+}
+
 void LanderRagdoll::DisableRagdoll() {
   if (quor::Animator* animator = ModelAnimator()) animator->SetEnabled(true);
   if (RagdollRoot) GetTransform().SetPosition(RagdollRoot->Position());

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "flight/Lander.h"
+#include "platform/anim/Animator.h"
 
 // A ragdoll figure that flies on its thrusters and never lands or crashes on contact: it
 // refuels while close above the terrain, and each contact re-aims its launch along the
 // contact's normal turned 45 degrees. It flies under a lighter gravity of its own, which it
 // gives back when it goes.
-class LanderRagdoll : public Lander {
+class LanderRagdoll : public Lander, public quor::AnimationEventReceiver {
  public:
   // The figure's root bone.
   quor::Ref<quor::RigidBody> RagdollRoot;
@@ -28,6 +29,7 @@ class LanderRagdoll : public Lander {
   // Animation events: the bones follow physics, or the animation again.
   void EnableRagdoll();
   void DisableRagdoll();
+  bool OnAnimationEvent(const std::string& function, const std::string& argument) override;
 
   float LastLaunch() const { return lastLaunch_; }
 

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/Game.h"
 #include "core/SaveGame.h"
 #include "flight/BoneExploder.h"
+#include "flight/HeadTurner.h"
 #include "flight/Lander.h"
+#include "platform/anim/Animator.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/input/InputInjection.h"
 #include "platform/input/KeyCode.h"
@@ -100,6 +103,64 @@ TEST_F(FlightEffectsTest, ACrashBreaksTheLanderIntoDebrisThatFallsAwayWithinItsT
   Frames(60);
   EXPECT_FALSE(clone) << "gone within 3 + 5 + 2 s";
   EXPECT_FALSE(lander().IsDead) << "and the lander is back";
+}
+
+TEST_F(FlightEffectsTest, TheModelsAnimatorPosesTheLimbsByTheFlightFlags) {
+  ASSERT_TRUE(Boot());
+  Animator* animator = lander().ModelAnimator();
+  ASSERT_NE(animator, nullptr) << "the lander scene's model carries an animator";
+  Transform* leg = lander().MeshObject->GetTransform().Find("LeftLeg");
+  ASSERT_NE(leg, nullptr);
+  const float rest = leg->LocalEulerAngles().z;
+  // Turns about z, however the angles wrap.
+  auto away = [&] { return std::abs(std::remainder(leg->LocalEulerAngles().z - rest, 360.0f)); };
+  Frames(30);
+  EXPECT_EQ(animator->CurrentState(), "Idle");
+  EXPECT_LT(away(), 3.5f) << "resting: the legs stand as built";
+
+  InputInjection::KeyDown(KeyCode::RightArrow);
+  Frames(1);
+  InputInjection::KeyUp(KeyCode::RightArrow);
+  ASSERT_FALSE(game().OnPlatform);
+  Frames(2);
+  EXPECT_EQ(animator->CurrentState(), "Flying");
+  float widest = 0.0f;
+  for (int frame = 0; frame < 60 && !lander().IsDead; ++frame) {
+    Frames(1);
+    widest = std::max(widest, away());
+  }
+  EXPECT_GT(widest, 6.0f) << "in flight the legs swing away from their resting turn";
+}
+
+TEST_F(FlightEffectsTest, TheAstronautStepsOutWhileTheLanderRestsAndIsBlownOffAtTheLaunch) {
+  ASSERT_TRUE(Boot());
+  Object& model = *lander().MeshObject;
+  auto* astronaut = model.GetComponent<LaunchExploder>();
+  auto* blast = model.GetComponent<BoneExploder>();
+  ASSERT_TRUE(astronaut && blast) << "the classic lander carries its astronaut";
+  Transform* helmet = model.GetTransform().Find("AstroHelmet");
+  ASSERT_NE(helmet, nullptr);
+  Frames(200);
+  EXPECT_TRUE(astronaut->Outside());
+  const glm::vec3 beside = helmet->Position() - lander().GetTransform().Position();
+  EXPECT_NEAR(beside.x, -1.25f, 0.2f) << "it stands beside the craft";
+  EXPECT_NEAR(helmet->LossyScale().x, 1.0f, 0.05f);
+
+  InputInjection::KeyDown(KeyCode::RightArrow);
+  Frames(1);
+  InputInjection::KeyUp(KeyCode::RightArrow);
+  Ref<Object> clone(blast->LastClone());
+  ASSERT_TRUE(clone) << "the launch blows the astronaut off";
+  EXPECT_FALSE(astronaut->Outside());
+  Frames(10);
+  int shown = 0;
+  for (auto& piece : clone->Children()) {
+    auto* b = piece->GetComponent<RigidBody>();
+    if (!b || b->Position().y < lander().GetTransform().Position().y - 100.0f) continue;
+    ++shown;
+  }
+  EXPECT_EQ(shown, 8) << "only the astronaut's own pieces fly; the craft's stay out of sight";
+  EXPECT_LT(helmet->LossyScale().x, 0.1f) << "the model's astronaut is tucked away in flight";
 }
 
 }  // namespace quor::testing::flighteffects

@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "flight/Abductable.h"
+#include "flight/Abductor.h"
 #include "flight/BallCannon.h"
 #include "flight/CrossTracker.h"
 #include "flight/FlareTracker.h"
@@ -13,6 +14,7 @@
 #include "flight/LanderThrusterAudio.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/input/InputInjection.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
@@ -20,6 +22,7 @@
 #include "platform/render/Primitives.h"
 #include "platform/storage/Resources.h"
 #include "support/LanderTestRig.h"
+#include "support/PhysicsObjects.h"
 
 namespace quor::testing::lander {
 
@@ -131,6 +134,63 @@ TEST(CrossTrackerTest, ThePatternSnapsToWholeTilesAndDrifts) {
   for (int i = 0; i < 3; ++i) tracker.Track({0, 0, 0}, 0.5f);
   EXPECT_NEAR(tracker.Drift().y, 0.0f, 1e-6f) << "wrapped to within half a tile";
   EXPECT_LE(std::abs(tracker.Drift().y), 1.0f);
+}
+
+using TractorBeamTest = LanderAudioTest;
+
+TEST_F(TractorBeamTest, TheBeamShowsInFlightLiftsWhatItHoldsAndHumsJustAfter) {
+  // A view never stands alone at the top of a scene; the rig keeps to the lander, so it moves.
+  const glm::vec3 at = current->GetTransform().Position() + glm::vec3(8, 0, 0);
+  Object* rig = Place("Rig", at);
+  Object* beamObject = Object::Create("Beam", &rig->GetTransform());
+  beamObject->AddComponent<RigidBody>()->SetIsKinematic(true);
+  auto* trigger = beamObject->AddComponent<BoxCollider>();
+  trigger->SetTrigger(true);
+  trigger->SetCenter({0, -3, 0});
+  trigger->SetSize({2, 6, 2});
+  Object* light = Object::Create("Light", &beamObject->GetTransform());
+  AudioSource* hum = AddLoop("Hum");
+  auto* beam = beamObject->AddComponent<Abductor>();
+  beam->LoopSFX = hum;
+  // A liftable body starts at its parent's place.
+  Object* pen = Place("Pen", at + glm::vec3(0, -4, 0));
+  Object* cow = Object::Create("Cow", &pen->GetTransform());
+  auto* cowBody = cow->AddComponent<RigidBody>();
+  cowBody->SetIsKinematic(true);
+  auto* hide = cow->AddComponent<BoxCollider>();
+  hide->SetTrigger(true);
+  cow->AddComponent<Abductable>();
+  int frame = 0;
+  auto hover = [&](int frames) {
+    for (int i = 0; i < frames; ++i, ++frame) {
+      rig->GetTransform().SetPosition(at + glm::vec3(0, 0.01f * static_cast<float>(frame % 2), 0));
+      Frames(1);
+    }
+  };
+  hover(3);
+  ASSERT_TRUE(game->OnPlatform);
+  EXPECT_FALSE(light->ActiveSelf()) << "down while the lander rests";
+  EXPECT_TRUE(cowBody->IsKinematic()) << "nothing is lifted while the lander rests";
+  EXPECT_FALSE(hum->IsPlaying());
+
+  game->OnPlatform = false;
+  hover(3);
+  EXPECT_TRUE(light->ActiveSelf()) << "up in flight";
+  EXPECT_FALSE(cowBody->IsKinematic());
+  EXPECT_GT(cowBody->Velocity().y, 0.0f) << "lifted";
+  EXPECT_TRUE(hum->IsPlaying());
+
+  // Out of the beam: the hum stops once 0.3 s have passed since the last lift.
+  cow->SetActive(false);
+  const float last = beam->LastAbductTime();
+  while (Time::Elapsed() - last < Abductor::HumSeconds - 0.05f) hover(1);
+  EXPECT_TRUE(hum->IsPlaying());
+  hover(9);
+  EXPECT_FALSE(hum->IsPlaying());
+
+  current->IsDead = true;
+  hover(1);
+  EXPECT_FALSE(light->ActiveSelf()) << "down once the lander is dead";
 }
 
 TEST(AbductableTest, EachInstanceFacesItsOwnFixedWay) {

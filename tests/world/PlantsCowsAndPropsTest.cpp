@@ -3,11 +3,13 @@
 #include "core/Game.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/render/DebugLines.h"
 #include "support/EngineTest.h"
 #include "support/GameWithoutStartUp.h"
 #include "support/PhysicsObjects.h"
 #include "world/AmbientOnPlatform.h"
 #include "world/Pajarito.h"
+#include "world/PlantClearanceDebug.h"
 #include "world/PlantGenerator.h"
 #include "world/ResetRigidbodies.h"
 #include "world/WorldGenerator.h"
@@ -37,6 +39,28 @@ TEST_F(PlacementTest, PlantsStandOnTheFloorClearOfTerrainAndPlatformsAbove) {
   const Case cases[] = {{0, true}, {10, true}, {120, false}, {-30, false}, {-20, false}, {30, false}};
   for (const Case& c : cases) EXPECT_EQ(plants->CanPlaceInstance(c.x), c.placed) << c.x;
   EXPECT_NEAR(glm::length(plants->GetPositionAtX(10) - glm::vec3(10, 1, 0)), 0.0f, 1e-4f);
+}
+
+TEST_F(PlacementTest, TheClearanceAidDrawsEveryRayFromWhereAPlantWouldStand) {
+  Ground();
+  auto* aid = Place("Aid", {10, 30, 0})->AddComponent<PlantClearanceDebug>();
+  Frames(1);
+  DebugLines::Clear();
+  aid->OnFrame();
+  EXPECT_TRUE(DebugLines::Frame().empty()) << "nothing to draw without a plant generator";
+  auto* plants = Object::Create("Plants")->AddComponent<PlantGenerator>();
+  Frames(1);
+  DebugLines::Clear();
+  aid->OnFrame();
+  const auto& lines = DebugLines::Frame();
+  ASSERT_EQ(lines.size(), plants->Clearances.size());
+  const glm::vec4 blue(0, 0, 1, 1), green(0, 1, 0, 1);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const PlantGenerator::Clearance& c = plants->Clearances[i];
+    EXPECT_NEAR(glm::distance(lines[i].from, glm::vec3(10, 1, 0) + c.Origin), 0.0f, 1e-4f) << i;
+    EXPECT_NEAR(glm::distance(lines[i].to, lines[i].from), c.Distance, 1e-4f) << i;
+    EXPECT_EQ(lines[i].color, i < 3 ? green : blue) << "rays 4 to 7 look only for platforms: " << i;
+  }
 }
 
 TEST_F(PlacementTest, CowsNeedLevelGroundUnderAllThreeLegs) {
