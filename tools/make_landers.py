@@ -97,7 +97,7 @@ ASTRONAUT = [
     ("AstroVisor", "Sphere", "v", [-1.25, 0.91, -0.12], [0.22, 0.16, 0.12], 0),
 ]
 ASTRONAUT_BONES = [bone for bone, *_ in ASTRONAUT]
-TUCKED_AT, TUCKED_SIZE = [0, 1.0, 0], 0.05
+TUCKED_AT, TUCKED_SIZE = [0, 0.95, 0], 0.5
 
 
 def shown_pose(bone, position):

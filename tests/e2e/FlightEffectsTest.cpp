@@ -160,7 +160,8 @@ TEST_F(FlightEffectsTest, TheAstronautStepsOutWhileTheLanderRestsAndIsBlownOffAt
     ++shown;
   }
   EXPECT_EQ(shown, 8) << "only the astronaut's own pieces fly; the craft's stay out of sight";
-  EXPECT_LT(helmet->LossyScale().x, 0.1f) << "the model's astronaut is tucked away in flight";
+  EXPECT_LT(helmet->LossyScale().x, 0.6f) << "the model's astronaut is tucked away in flight";
+  EXPECT_LT(std::abs(helmet->Position().x - lander().GetTransform().Position().x), 0.3f) << "inside the craft";
 }
 
 }  // namespace quor::testing::flighteffects
