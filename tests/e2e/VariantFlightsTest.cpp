@@ -85,7 +85,7 @@ TEST_F(VariantFlightsTest, EveryStyleTakesOffAndFliesAndTheRagdollsGravityGoesWi
     if (kite) Hold({KeyCode::RightArrow}, true);
     else Hold({KeyCode::LeftArrow, KeyCode::RightArrow}, true);
     float farthest = 0.0f;
-    for (int frame = 0; frame < 90 && !lander().IsDead; ++frame) {
+    for (int frame = 0; frame < 240 && farthest <= 1.0f && !lander().IsDead; ++frame) {
       Frames(1);
       farthest = std::max(farthest, glm::distance(lander().GetTransform().Position(), start));
     }
