@@ -359,7 +359,9 @@ HALF_LENGTH = {"Box": 0.5, "Capsule": 1.0, "Cylinder": 1.0, "Sphere": 0.5, "Cone
 
 def ragdoll_bone(root, shape, scale):
     half = scale[1] * HALF_LENGTH[shape]
-    return [{"type": "quor.RigidBody", "Mass": 0.1, "Drag": 0.5, "AngularDrag": 0.5, "Constraints": 8},
+    # The limbs swing free of the world: touching the ground they would tip the craft over.
+    return [{"type": "quor.RigidBody", "Mass": 0.1, "Drag": 0.5, "AngularDrag": 0.5, "Constraints": 8,
+             "DetectCollisions": False},
             {"type": "quor.CapsuleCollider", "Radius": round(max(scale[0], scale[2]) / 2, 3), "Height": round(2 * half, 3)},
             {"type": "quor.CharacterJoint", "ConnectedBody": root, "Anchor": [0, round(half, 3), 0],
              "Axis": [0, 1, 0], "SwingAxis": [0, 0, 1], "LowTwistLimit": -10, "HighTwistLimit": 10,
