@@ -1,6 +1,9 @@
 #include "world/WorldGenerator.h"
 
+#include <algorithm>
+
 #include "core/Game.h"
+#include "flight/Lander.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Object.h"
@@ -26,7 +29,15 @@ void WorldGenerator::OnFrame() {
   const auto visible = CameraView::VisibleAt(0.0f);
   if (!visible) return;
   const bool threaded = true;
-  Generate(visible->first, visible->second, threaded);
+  // The lander can outrun the camera on a long hop (the one over the loop's end): the ground
+  // and the platforms under it are built all the same, or it would fall through nothing.
+  std::pair<float, float> range = *visible;
+  if (const Lander* lander = Game::Instance().CurrentLander.Get()) {
+    const float x = lander->GetTransform().Position().x;
+    range.first = std::min(range.first, x - LanderMargin);
+    range.second = std::max(range.second, x + LanderMargin);
+  }
+  Generate(range.first, range.second, threaded);
   for (auto& background : BackgroundGenerators) {
     if (!background) continue;
     const auto stretch = CameraView::VisibleAt(background->GetTransform().Position().z);

@@ -17,6 +17,8 @@ class WorldGenerator : public SingletonComponent<WorldGenerator> {
   quor::Ref<PrePositionsGenerator> PlatformGenerator;
   std::vector<quor::Ref<PrefabGenerator>> PrefabGenerators;
   std::vector<quor::Ref<PrefabGenerator>> ToClearOnPause;
+  // How far around the current lander the world is built when the camera does not see it.
+  static constexpr float LanderMargin = 12.0f;
 
   // Frame steps seen so far. Meshes go to the job thread from the first: the first view
   // meshed on the main thread would hold one frame for milliseconds.

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "core/Jobs.h"
+#include "flight/Lander.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "support/BootFromSplash.h"
 #include "support/EngineTest.h"
@@ -210,6 +211,23 @@ TEST_F(WorldGeneratorTest, ClearsOnlyWhatItIsAskedTo) {
   ASSERT_NE(world->GetInstance(1), nullptr);
   world->ClearPrefabs();
   EXPECT_EQ(world->GetInstance(1), nullptr);
+}
+
+// On a long hop the lander can be far ahead of the camera: the ground and the platform under
+// it are built all the same, so it lands instead of falling through nothing.
+TEST_F(WorldGeneratorTest, TheGroundUnderALanderTheCameraDoesNotSeeIsBuilt) {
+  Object* landerObject = Object::Create("Lander");
+  game->CurrentLander.Reset(landerObject->AddComponent<Lander>());
+  landerObject->GetTransform().SetPosition({1000.0f, 10.0f, 0.0f});
+  game->SetCurrentCustomizer(look);
+  Frames(1);
+  SettleTerrain();
+  Frames(1);
+  EXPECT_TRUE(world->TerrainReady(0.0f)) << "what the camera sees";
+  EXPECT_TRUE(world->TerrainReady(1000.0f - WorldGenerator::LanderMargin));
+  EXPECT_TRUE(world->TerrainReady(1000.0f + WorldGenerator::LanderMargin));
+  ASSERT_NE(world->GetInstance(4), nullptr) << "the platform under the lander";
+  EXPECT_EQ(world->GetInstance(4)->GetTransform().Position().x, 1000.0f);
 }
 
 TEST_F(WorldGeneratorTest, ReoffsetMovesTheTerrain) {

@@ -45,6 +45,8 @@ struct Options {
   std::string record;
   // Below this landing rate (in percent) the soak fails.
   double minimumRate = 0.0;
+  // The platform the soak starts from (a fresh save starts on 1).
+  int from = 1;
 };
 
 // Crashes on one platform after which the soak leaves it behind.
@@ -110,6 +112,11 @@ bool Parse(int argc, char** argv, Options& o) {
       const char* v = next();
       if (!v) return false;
       o.record = v;
+    } else if (a == "--from") {
+      const char* v = next();
+      if (!v) return false;
+      o.from = static_cast<int>(std::strtol(v, nullptr, 10));
+      if (o.from < 1 || o.from > GameVars::LastPlatform) return false;
     } else if (a == "--verbose") {
       o.verbose = true;
     } else if (!a.empty() && a[0] != '-') {
@@ -137,7 +144,7 @@ std::string CrashCause(const Lander& lander, bool collidingPlan) {
 int main(int argc, char** argv) {
   Options options;
   if (!Parse(argc, argv, options)) {
-    std::fprintf(stderr, "usage: quor_soak PLATFORMS --data-dir DIR [--seed S] [--min-rate PERCENT] [--record FILE] [--verbose]\n");
+    std::fprintf(stderr, "usage: quor_soak PLATFORMS --data-dir DIR [--seed S] [--from PLATFORM] [--min-rate PERCENT] [--record FILE] [--verbose]\n");
     return 2;
   }
   quor::Paths::SetPersistentData(options.dataDir);
@@ -163,6 +170,10 @@ int main(int argc, char** argv) {
   }
   Game& game = Game::Instance();
   SaveGame& save = SaveGame::Instance();
+  if (options.from != save.LanderPlatform()) {
+    game.GoBackToPlatform(options.from);
+    for (int frame = 0; frame < 5 * FramesPerSecond && !(WorldGenerator::Instance().TerrainReady() && game.OnPlatform); ++frame) engine.Frame();
+  }
 
   std::vector<double> searches;
   std::map<std::string, int> crashes;
