@@ -7,6 +7,7 @@
 #include "core/Game.h"
 #include "core/SaveGame.h"
 #include "flight/BoneExploder.h"
+#include "flight/HeadTurner.h"
 #include "flight/Lander.h"
 #include "flight/MainCamera.h"
 #include "interface/Gui.h"
@@ -94,6 +95,23 @@ TEST_F(FlightScreenshotTest, ACrashBurstsIntoFlameAndDebris) {
   rig.JumpToTarget();
   Frames(1);
   Picture("flight-crash-close.png");
+}
+
+TEST_F(FlightScreenshotTest, TheAstronautStandsBesideTheRestingLander) {
+  if (!engine().Module<Window>()) GTEST_SKIP() << "No OpenGL here: " << Window::OpenError();
+  ASSERT_TRUE(Boot());
+  if (GuiViews* views = Gui::Views(); views && views->Intro) views->Intro->Hide();
+  MainCamera& rig = *Game::Instance().MainCamera;
+  rig.CustomTarget = &lander().GetObject();
+  rig.CustomTargetDelta = {-0.6f, 1.0f, -6.0f};
+  rig.JumpToTarget();
+  Frames(140);
+  rig.JumpToTarget();
+  Frames(1);
+  auto* astronaut = lander().MeshObject->GetComponent<LaunchExploder>();
+  ASSERT_TRUE(astronaut);
+  EXPECT_TRUE(astronaut->Outside());
+  Picture("flight-astronaut.png");
 }
 
 TEST_F(FlightScreenshotTest, TheWorldIsDressedWithPlantsCowsAndProps) {
