@@ -104,7 +104,11 @@ std::shared_ptr<FontAsset> FontAsset::FromJson(const std::string& name, const nl
       error = "font " + name + " has no face that can be read";
       return nullptr;
     }
-    font->atlas_ = std::make_shared<Texture2D>(width, height, TextureFormat::RGBA32);
+    // A one-pixel stand-in until the first glyph arrives: a language's font loaded for texts
+    // that never draw costs no atlas.
+    font->atlasWidth_ = std::max(1, width);
+    font->atlasHeight_ = std::max(1, height);
+    font->atlas_ = std::make_shared<Texture2D>(1, 1, TextureFormat::RGBA32);
   } catch (const std::exception& e) {
     error = "font " + name + " is malformed: " + e.what();
     return nullptr;
@@ -196,6 +200,10 @@ bool FontAsset::Pump() {
     done.swap(baked_);
   }
   if (done.empty()) return false;
+  if (!atlasSized_) {
+    atlas_->Reinitialize(atlasWidth_, atlasHeight_);
+    atlasSized_ = true;
+  }
   dirtyFrom_ = atlas_->Height();
   dirtyTo_ = 0;
   for (Baked& b : done) Place(b);

@@ -96,6 +96,9 @@ class FontAsset : public std::enable_shared_from_this<FontAsset> {
   float lineHeight_ = 1.2f;
 
   std::shared_ptr<Texture2D> atlas_;
+  int atlasWidth_ = 1024;
+  int atlasHeight_ = 1024;
+  bool atlasSized_ = false;  // the atlas has its full size (it has had glyphs)
   int shelfX_ = 0;
   int shelfY_ = 0;
   int shelfHeight_ = 0;
