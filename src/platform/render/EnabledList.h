@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace quor {
@@ -11,10 +12,20 @@ template <class T>
 class EnabledList {
  public:
   static const std::vector<T*>& All() { return List(); }
-  static void Add(T* component) { List().push_back(component); }
-  static void Remove(T* component) { std::erase(List(), component); }
+  static void Add(T* component) {
+    List().push_back(component);
+    ++revision_;
+  }
+  static void Remove(T* component) {
+    std::erase(List(), component);
+    ++revision_;
+  }
+  // Grows with every change of the list, so that what is derived from it can tell.
+  static uint64_t Revision() { return revision_; }
 
  private:
+  inline static uint64_t revision_ = 0;
+
   static std::vector<T*>& List() {
     static std::vector<T*> list;
     return list;

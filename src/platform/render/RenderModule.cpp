@@ -86,6 +86,27 @@ ViewState RenderModule::ViewOf(const Camera& camera) const {
   return v;
 }
 
+RenderModule::LayerList& RenderModule::RenderersFor(uint32_t mask) {
+  auto it = std::find_if(layerLists_.begin(), layerLists_.end(), [mask](const LayerList& l) { return l.mask == mask; });
+  if (it == layerLists_.end()) {
+    // Cameras come with a handful of masks; one that has not been seen for long is let go.
+    if (layerLists_.size() >= 8) layerLists_.erase(layerLists_.begin());
+    it = layerLists_.insert(layerLists_.end(), LayerList{mask});
+  }
+  LayerList& l = *it;
+  const uint64_t renderers = Renderer::EnabledRevision(), layers = Object::LayerChangeStamp();
+  if (l.renderers != renderers || l.layers != layers) {
+    l.list.clear();
+    for (Renderer* r : Renderer::AllEnabled()) {
+      if (mask & (1u << (r->GetObject().Layer() & 31))) l.list.push_back(r);
+    }
+    l.renderers = renderers;
+    l.layers = layers;
+    l.boundsRender = 0;
+  }
+  return l;
+}
+
 void RenderModule::RenderCamera(Camera& camera) {
   const RectInt pixels = ToPixels(camera.PixelRect());
   if (pixels.Width <= 0 || pixels.Height <= 0) return;
@@ -100,9 +121,30 @@ void RenderModule::RenderCamera(Camera& camera) {
   const glm::vec3 right = camera.GetTransform().Right(), up = camera.GetTransform().Up();
   const bool drawsPixels = device_->DrawsPixels();
   items_.clear();
-  for (Renderer* r : Renderer::AllEnabled()) {
-    if (!(camera.CullingMask & (1u << (r->GetObject().Layer() & 31)))) continue;
-    if (drawsPixels) r->PrepareDraw(right, up);
+  LayerList& layer = RenderersFor(camera.CullingMask);
+  const std::vector<Renderer*>& renderers = layer.list;
+  if (!drawsPixels) {
+    // Nothing changes between the cameras of one render: the boxes are found once.
+    if (!inRender_ || layer.boundsRender != render_) {
+      layer.bounds.resize(renderers.size());
+      layer.drawable.resize(renderers.size());
+      for (size_t i = 0; i < renderers.size(); ++i) {
+        const Mesh* mesh = renderers[i]->DrawnMesh();
+        layer.drawable[i] = mesh && !mesh->Indices.empty();
+        if (layer.drawable[i]) layer.bounds[i] = renderers[i]->WorldBounds();
+      }
+      layer.boundsRender = inRender_ ? render_ : 0;
+    }
+    // What a camera sees is all there is to know headless: nothing is sorted or drawn.
+    for (size_t i = 0; i < renderers.size(); ++i) {
+      if (layer.drawable[i] && InView(frustum, layer.bounds[i])) renderers[i]->MarkVisible();
+    }
+    device_->SetTarget(nullptr);
+    return;
+  }
+  for (uint32_t i = 0; i < renderers.size(); ++i) {
+    Renderer* r = renderers[i];
+    r->PrepareDraw(right, up);
     const Mesh* mesh = r->DrawnMesh();
     if (!mesh || mesh->Indices.empty()) continue;
     const Bounds bounds = r->WorldBounds();
@@ -110,12 +152,18 @@ void RenderModule::RenderCamera(Camera& camera) {
     r->MarkVisible();
     const Material* material = MaterialOf(*r);
     if (!material->GetShader()) continue;
-    items_.push_back({r, material, material->GetShader()->State().Queue, glm::dot(bounds.Center - eye, forward)});
+    float distance = glm::dot(bounds.Center - eye, forward);
+    if (std::isnan(distance)) distance = 0.0f;  // the sort needs an order
+    items_.push_back({r, material, material->GetShader()->State().Queue, distance, i});
   }
-  // Queues in order; opaque things near to far (less overdraw), see-through things far to near.
-  std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+  // Queues in order; opaque things near to far (less overdraw), see-through things far to near;
+  // ties in the enabled order (a stable sort would allocate every pass).
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
-    return a.queue >= FirstTransparentQueue ? a.distance > b.distance : a.distance < b.distance;
+    const bool farFirst = a.queue >= FirstTransparentQueue;
+    const float x = farFirst ? b.distance : a.distance, y = farFirst ? a.distance : b.distance;
+    if (x != y) return x < y;
+    return a.order < b.order;
   });
 
   device_->SetView(view);
@@ -125,7 +173,7 @@ void RenderModule::RenderCamera(Camera& camera) {
                    item.renderer->DrawMatrix(), bones.data(), static_cast<int>(bones.size())});
   }
   const bool drawsWorldToScreen = !camera.TargetTexture && (camera.CullingMask & 1u);
-  if (drawsPixels && drawsWorldToScreen && !DebugLines::Frame().empty()) device_->DrawLines(DebugLines::Frame());
+  if (drawsWorldToScreen && !DebugLines::Frame().empty()) device_->DrawLines(DebugLines::Frame());
   device_->SetTarget(nullptr);
 }
 
@@ -135,7 +183,10 @@ void RenderModule::Render() {
   device_->SetTarget(nullptr);
   device_->SetViewport({0, 0, Screen::Width(), Screen::Height()});
   device_->Clear(true, true, {0.0f, 0.0f, 0.0f, 1.0f});
+  ++render_;
+  inRender_ = true;
   for (Camera* camera : Camera::AllEnabled()) RenderCamera(*camera);
+  inRender_ = false;
   device_->Present();
 }
 

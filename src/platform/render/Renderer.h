@@ -37,7 +37,7 @@ class Renderer : public Component {
 
   // What is drawn; none draws nothing.
   virtual const Mesh* DrawnMesh() const = 0;
-  // The drawn mesh's box in world space.
+  // The drawn mesh's box in world space (kept until the transform or the mesh's box changes).
   virtual Bounds WorldBounds() const;
   // Where the drawn mesh's vertices are taken into the world.
   virtual glm::mat4 DrawMatrix() const;
@@ -50,6 +50,8 @@ class Renderer : public Component {
 
   // Every enabled renderer of the loaded scenes, in the order they were enabled.
   static const std::vector<Renderer*>& AllEnabled();
+  // Grows whenever a renderer is enabled or disabled.
+  static uint64_t EnabledRevision();
   // The render module marks what a camera draws, and starts each frame's render.
   void MarkVisible() { visiblePass_ = pass_; }
   static void StartFramePass() { ++pass_; }
@@ -58,6 +60,11 @@ class Renderer : public Component {
   std::shared_ptr<Material> own_;
   MaterialPropertyBlock block_;
   uint64_t visiblePass_ = 0;
+  // The last world box, with what it was made from.
+  mutable Bounds worldBounds_;
+  mutable Bounds localBounds_;
+  mutable const Mesh* boundsMesh_ = nullptr;
+  mutable uint64_t boundsStamp_ = 0;
   inline static uint64_t pass_ = 1;
 };
 

@@ -27,6 +27,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (enabled) ++Object::activationStamp_;
   if (!woken_ || !IsAlive() || !object_->ActiveInHierarchy()) return;
   if (enabled && !enableCalled_) {
     enableCalled_ = true;

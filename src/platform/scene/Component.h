@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "platform/scene/Ref.h"
 
@@ -70,6 +73,26 @@ class Component : public Living {
   // Run order among components of different types: lower first, then in wake order.
   virtual int Order() const { return 0; }
 
+  // The per-frame hooks a component overrides: the scene graph walks only the components
+  // that have something to do in a hook. A component made some other way takes all three.
+  enum Hooks : uint8_t { FrameHook = 1, LateFrameHook = 2, PhysicsStepHook = 4, AllHooks = 7 };
+  template <class T>
+  static constexpr uint8_t HooksOf() {
+    uint8_t hooks = 0;
+    if (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) hooks |= FrameHook;
+    if (!std::is_same_v<decltype(&T::OnLateFrame), void (Component::*)()>) hooks |= LateFrameHook;
+    if (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>) hooks |= PhysicsStepHook;
+    return hooks;
+  }
+  // A new component of type T that knows which hooks it overrides.
+  template <class T, class... Args>
+  static std::unique_ptr<T> Make(Args&&... args) {
+    auto made = std::make_unique<T>(std::forward<Args>(args)...);
+    made->hooks_ = HooksOf<T>();
+    return made;
+  }
+  uint8_t HookMask() const { return hooks_; }
+
  protected:
   // Runs just before OnWake, whether or not a subclass's OnWake calls its base: for a base
   // class's own part of waking (a singleton's registration). Every other hook is empty here,
@@ -103,6 +126,7 @@ class Component : public Living {
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool tornDown_ = false;
   bool registered_ = false;
+  uint8_t hooks_ = AllHooks;
   uint64_t wakeSequence_ = 0;
 };
 

@@ -35,6 +35,6 @@ class ComponentRegistry {
 #define QUOR_COMPONENT(...)                                                                              \
   static const bool QUOR_CONCAT(quorRegistered_, __LINE__) = ::quor::ComponentRegistry::Register(       \
       ::quor::FullTypeName<__VA_ARGS__>(), typeid(__VA_ARGS__),                                          \
-      []() -> std::unique_ptr<::quor::Component> { return std::make_unique<__VA_ARGS__>(); })
+      []() -> std::unique_ptr<::quor::Component> { return ::quor::Component::Make<__VA_ARGS__>(); })
 
 }  // namespace quor

@@ -119,6 +119,7 @@ void Object::RefreshActivation() {
   const bool now = IsAlive() && activeSelf_ && ParentChainActive();
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
+  if (now) ++activationStamp_;
   // Hooks may add components, create children or change activation again: walk by index
   // and stop when a hook has already carried the change on.
   for (size_t i = 0; i < components_.size(); ++i) {
@@ -288,7 +289,10 @@ Component* ObjectAccess::AttachUnwoken(Object& o, std::unique_ptr<Component> c) 
   o.components_.push_back(std::move(c));
   return raw;
 }
-void ObjectAccess::SetEnabled(Component& c, bool enabled) { c.enabled_ = enabled; }
+void ObjectAccess::SetEnabled(Component& c, bool enabled) {
+  if (enabled && !c.enabled_) ++Object::activationStamp_;
+  c.enabled_ = enabled;
+}
 void ObjectAccess::Adopt(Object& parent, std::unique_ptr<Object> child) {
   child->parent_ = &parent;
   child->scene_ = nullptr;

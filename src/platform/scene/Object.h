@@ -49,7 +49,16 @@ class Object : public Living {
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int Layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    ++layerChangeStamp_;
+  }
+  // Grows with every change of any object's layer, so that lists sorted by layer can tell.
+  static uint64_t LayerChangeStamp() { return layerChangeStamp_; }
+  // Grows each time an object becomes active in the hierarchy or a component is enabled, so
+  // that what waits for activation knows when to look again.
+  static uint64_t ActivationStamp() { return activationStamp_; }
 
   bool ActiveSelf() const { return activeSelf_; }
   bool ActiveInHierarchy() const { return activeInHierarchy_ && IsAlive(); }
@@ -66,7 +75,7 @@ class Object : public Living {
 
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
-    return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+    return static_cast<T*>(AddComponent(Component::Make<T>(std::forward<Args>(args)...)));
   }
   Component* AddComponent(std::unique_ptr<Component> component);
   // By registered type name; none when the name is unknown.
@@ -167,6 +176,8 @@ class Object : public Living {
   Scene* scene_ = nullptr;  // set on roots only
   std::vector<std::unique_ptr<Object>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  inline static uint64_t layerChangeStamp_ = 0;
+  inline static uint64_t activationStamp_ = 0;
 };
 
 // The scene graph's own operations on objects under construction (loader, cloning, engine).

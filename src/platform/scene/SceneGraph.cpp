@@ -49,6 +49,9 @@ void SceneGraph::ReportHookError(const char* what, Component& c, const char* err
 }
 
 void SceneGraph::RunBegins() {
+  if (!beginsDue_ && beginsStamp_ == Object::ActivationStamp()) return;
+  beginsDue_ = false;
+  beginsStamp_ = Object::ActivationStamp();
   // A component woken by another's OnBegin begins in the same call; one that is disabled or
   // inactive waits in the list for a later call.
   for (int pass = 0; pass < 8 && !toBegin_.empty(); ++pass) {
@@ -73,11 +76,21 @@ void SceneGraph::RunBegins() {
   }
 }
 
+std::vector<Component*>& SceneGraph::HookList(Hook hook) {
+  switch (hook) {
+    case Hook::PhysicsStep: return physicsStep_;
+    case Hook::Frame: return frame_;
+    case Hook::LateFrame: break;
+  }
+  return lateFrame_;
+}
+
 void SceneGraph::RunHook(Hook hook) {
   ++walking_;
-  const size_t count = components_.size();
+  const std::vector<Component*>& list = HookList(hook);
+  const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = list[i];
     if (!c || !c->began_ || !c->IsActiveAndEnabled()) continue;
     switch (hook) {
       case Hook::PhysicsStep: Guard("OnPhysicsStep", *c, [c] { c->OnPhysicsStep(); }); break;
@@ -120,12 +133,22 @@ void InsertInOrder(std::vector<Component*>& list, Component* c, int order) {
 
 }  // namespace
 
+void SceneGraph::InsertWoken(Component* c) {
+  const int order = c->Order();
+  InsertInOrder(components_, c, order);
+  const uint8_t hooks = c->HookMask();
+  if (hooks & Component::FrameHook) InsertInOrder(frame_, c, order);
+  if (hooks & Component::LateFrameHook) InsertInOrder(lateFrame_, c, order);
+  if (hooks & Component::PhysicsStepHook) InsertInOrder(physicsStep_, c, order);
+}
+
 void SceneGraph::Register(Component& c) {
   c.wakeSequence_ = nextWake_++;
   c.registered_ = true;
   if (walking_ > 0) pending_.push_back(&c);
-  else InsertInOrder(components_, &c, c.Order());
+  else InsertWoken(&c);
   toBegin_.push_back(&c);
+  beginsDue_ = true;
 }
 
 void SceneGraph::Unregister(Component& c) {
@@ -137,21 +160,28 @@ void SceneGraph::Unregister(Component& c) {
     }
   };
   clear(components_);
+  clear(frame_);
+  clear(lateFrame_);
+  clear(physicsStep_);
   clear(pending_);
   clear(toBegin_);
   if (beginning_) clear(*beginning_);
   clear(destroyComponents_);
-  if (walking_ == 0) std::erase(components_, nullptr);
+  if (walking_ == 0) Compact();
   else compact_ = true;
+}
+
+void SceneGraph::Compact() {
+  for (auto* list : {&components_, &frame_, &lateFrame_, &physicsStep_}) std::erase(*list, nullptr);
 }
 
 void SceneGraph::MergePending() {
   if (compact_) {
-    std::erase(components_, nullptr);
+    Compact();
     compact_ = false;
   }
   for (Component* c : pending_) {
-    if (c) InsertInOrder(components_, c, c->Order());
+    if (c) InsertWoken(c);
   }
   pending_.clear();
 }

@@ -74,10 +74,21 @@ class SceneGraph {
   std::unique_ptr<Templates> templates_;
   RoutineScheduler routines_;
 
+  // The list of the components that override a hook, in run order.
+  std::vector<Component*>& HookList(Hook hook);
+  void InsertWoken(Component* c);
+  void Compact();
+
   std::vector<Component*> components_;  // woken, in run order
+  // The woken components that override each per-frame hook, in run order.
+  std::vector<Component*> frame_, lateFrame_, physicsStep_;
   std::vector<Component*> pending_;     // woken while components_ is walked
   std::vector<Component*> toBegin_;
   std::vector<Component*>* beginning_ = nullptr;  // the list RunBegins is walking
+  // RunBegins has nothing to do while nobody new was woken and nothing was activated
+  // since it last found everything in toBegin_ waiting.
+  bool beginsDue_ = false;
+  uint64_t beginsStamp_ = 0;
   int walking_ = 0;
   bool compact_ = false;
   uint64_t nextWake_ = 1;

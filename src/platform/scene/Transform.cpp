@@ -180,6 +180,7 @@ void Transform::Refresh() const {
     worldPosition_ = localPosition_;
   }
   dirty_ = false;
+  matrixStale_ = true;
 }
 
 glm::vec3 Transform::Position() const {
@@ -232,9 +233,13 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
   Refresh();
-  glm::mat4 m = glm::translate(glm::mat4(1.0f), worldPosition_);
-  m *= glm::mat4_cast(worldRotation_);
-  return glm::scale(m, worldScale_);
+  if (matrixStale_) {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), worldPosition_);
+    m *= glm::mat4_cast(worldRotation_);
+    localToWorld_ = glm::scale(m, worldScale_);
+    matrixStale_ = false;
+  }
+  return localToWorld_;
 }
 
 }  // namespace quor

@@ -98,6 +98,8 @@ class Transform {
   mutable glm::vec3 worldPosition_{0.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable glm::vec3 worldScale_{1.0f};
+  mutable bool matrixStale_ = true;
+  mutable glm::mat4 localToWorld_{1.0f};
   uint64_t changeStamp_ = 0;
   inline static uint64_t latestChangeStamp_ = 0;
 };
