@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the templates of the intro, the exit prompt and the platform menu of the "Gui"
-scene: data/templates/Intro.json, ExitPrompt.json and MenuPlatform.json.
+"""Writes the templates of the intro, the exit prompt, the platform menu and the fade of the
+"Gui" scene: data/templates/Intro.json, ExitPrompt.json, MenuPlatform.json and Fade.json.
 
 Layouts are in the units of the GUI camera (10 high) on a 16:9 design box that each view's
 BoundingBox fits into the window. Run from the repository root:
@@ -289,9 +289,23 @@ def menu():
     ])
 
 
+# The fade: a cover of the night blue over the whole window while the lander is put back.
+
+def fade_cover():
+    cover = obj("Cover", (0, 0, -2), [{"type": "quor.GuiSprite", "Sprite": "Panel", "Size": [120, 80],
+                                       "Color": "#0b1226ff"}, {"type": "ColorDirector"}], layer="UI")
+    return obj("Fade", components=[{"type": "GuiView", "ZIndex": 20}], children=[
+        # Takes every touch while the screen is covered.
+        obj("Blocker", (0, 0, -2), [{"type": "quor.BoxCollider2D", "Size": [120, 80]}, {"type": "GuiView"}]),
+        cover,
+        sequence("Intro", [fade("Cover", [(0, 0), (18, 1)])]),
+        sequence("Outro", [fade("Cover", [(0, 1), (18, 0)])]),
+    ])
+
+
 def main():
     top = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "templates")
-    for name, view in [("Intro", intro()), ("ExitPrompt", exit_prompt()), ("MenuPlatform", menu())]:
+    for name, view in [("Intro", intro()), ("ExitPrompt", exit_prompt()), ("MenuPlatform", menu()), ("Fade", fade_cover())]:
         with open(os.path.join(top, name + ".json"), "w", encoding="utf-8") as f:
             json.dump(view, f, ensure_ascii=False, indent=1)
             f.write("\n")

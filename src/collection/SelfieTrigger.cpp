@@ -16,7 +16,6 @@
 #include "flight/AutoLander2.h"
 #include "flight/Lander.h"
 #include "platform/anim/Animator.h"
-#include "flight/LanderLinks.h"
 #include "flight/MainCamera.h"
 #include "flight/MoveToCameraCorner.h"
 #include "interface/Gui.h"

@@ -10,7 +10,6 @@
 #include "collection/SelfieTrigger.h"
 #include "core/Arrival.h"
 #include "core/GameInput.h"
-#include "core/GameLinks.h"
 #include "core/GameTime.h"
 #include "core/GameVars.h"
 #include "interface/ComboCounterView.h"
@@ -58,9 +57,19 @@ namespace {
 
 constexpr int32_t LoopLength = GameVars::LoopEnd - GameVars::LoopStart;
 
-template <class F>
-void Call(const F& link, auto&&... args) {
-  if (link) link(std::forward<decltype(args)>(args)...);
+// The cover of a reset; none without an interface.
+GuiView* FadeView() {
+  GuiViews* views = Gui::Views();
+  return views ? views->Fade.Get() : nullptr;
+}
+
+// Shows or hides the cover animated and waits while it plays.
+quor::Routine PlayFade(bool show) {
+  if (GuiView* fade = FadeView()) {
+    if (show) fade->ShowAnimated();
+    else fade->HideAnimated();
+  }
+  for (GuiView* fade = FadeView(); fade && fade->IsPlaying(); fade = FadeView()) co_await quor::NextFrame();
 }
 
 // Unlocks through the achievements' manager when the scene has one.
@@ -518,8 +527,7 @@ quor::Routine Game::ResetCharacterAndCamera(std::function<quor::Routine()> onFad
   ::MainCamera* camera = MainCamera.Get();
   if (CurrentLander) CurrentLander->CustomMovement = true;
   if (camera) camera->CustomMovement = true;
-  Call(GameLinks::ShowViewAnimated, "Fade", true);
-  while (GameLinks::ViewPlaying && GameLinks::ViewPlaying("Fade")) co_await quor::NextFrame();
+  co_await PlayFade(true);
   if (onFade) co_await onFade();
   if (CurrentLander) CurrentLander->Reset();
   if (camera = MainCamera.Get(); camera) {
@@ -533,8 +541,7 @@ quor::Routine Game::ResetCharacterAndCamera(std::function<quor::Routine()> onFad
     if (ready) break;
     co_await quor::NextFrame();
   }
-  Call(GameLinks::ShowViewAnimated, "Fade", false);
-  while (GameLinks::ViewPlaying && GameLinks::ViewPlaying("Fade")) co_await quor::NextFrame();
+  co_await PlayFade(false);
   if (CurrentLander) CurrentLander->CustomMovement = false;
 }
 

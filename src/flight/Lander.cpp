@@ -1,22 +1,34 @@
 #include "flight/Lander.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 
+#include "collection/SelfieArea.h"
 #include "core/Arrival.h"
 #include "core/Game.h"
 #include "core/GameInput.h"
 #include "core/SaveGame.h"
 #include "core/Tween.h"
 #include "core/Util.h"
-#include "flight/LanderLinks.h"
 #include "flight/MainCamera.h"
+#include "interface/ArrivalHUDView.h"
+#include "interface/ArrivalMessageView.h"
+#include "interface/CharacterOffScreenView.h"
+#include "interface/ComboCounterView.h"
+#include "interface/CreditCounterView.h"
+#include "interface/FuelBarView.h"
 #include "interface/Gui.h"
 #include "interface/GuiViews.h"
+#include "interface/MenuPlatform.h"
+#include "interface/StartTutorialView.h"
+#include "interface/SuppliesArrivalMessageView.h"
+#include "interface/TutorialFuelBarView.h"
 #include "interface/TutorialLandingView.h"
-#include "platform/app/DateTime.h"
+#include "interface/TutorialTicketView.h"
 #include "platform/anim/Animator.h"
+#include "platform/app/DateTime.h"
 #include "platform/app/Log.h"
 #include "platform/app/Time.h"
 #include "platform/physics/Collider.h"
@@ -36,14 +48,17 @@ QUOR_COMPONENT(Lander);
 
 namespace {
 
-// The views that may stay up when the lander takes off, by their registry names.
-constexpr const char* LaunchViewNames[] = {
-    "FuelBar",          "SelfieArea",           "CreditCounter",         "ComboCounter",
-    "MenuPlatform",     "TutorialFuelBar",      "TutorialLanding",       "ArrivalMessage",
-    "StartTutorial",    "StartTutorialAppleTV", "StartTutorialAndroidTV", "SuppliesArrivalMessage",
-    "ArrivalHUD",       "TutorialTicket",       "TutorialTicketAppleTV", "ArriveHurryMessage",
-    "AchievementMessage", "Intro",              "CharacterOffScreen",    "TryCharacterBanner",
-};
+// The views of the registry that may stay up when the lander takes off.
+using LaunchViewList = std::array<const GuiView*, 20>;
+LaunchViewList LaunchViewsOf(const GuiViews& v) {
+  return {v.FuelBar.Get(),         v.SelfieArea.Get(),           v.CreditCounter.Get(),
+          v.ComboCounter.Get(),    v.MenuPlatform.Get(),         v.TutorialFuelBar.Get(),
+          v.TutorialLanding.Get(), v.ArrivalMessage.Get(),       v.StartTutorial.Get(),
+          v.StartTutorialAppleTV.Get(), v.StartTutorialAndroidTV.Get(), v.SuppliesArrivalMessage.Get(),
+          v.ArrivalHUD.Get(),      v.TutorialTicket.Get(),       v.TutorialTicketAppleTV.Get(),
+          v.ArriveHurryMessage.Get(), v.AchievementMessage.Get(), v.Intro.Get(),
+          v.CharacterOffScreen.Get(), v.TryCharacterBanner.Get()};
+}
 
 constexpr float SlideSeconds = 0.5f;
 constexpr float ReplayWait = 0.66f;
@@ -198,12 +213,6 @@ void Lander::OnWake() {
 }
 
 void Lander::OnBegin() {
-  LaunchViews.clear();
-  if (LanderLinks::FindView) {
-    for (const char* name : LaunchViewNames) {
-      if (quor::Object* view = LanderLinks::FindView(name)) LaunchViews.emplace_back(view);
-    }
-  }
   SetEmissionEnabled(LeftParticles, false);
   SetEmissionEnabled(RightParticles, false);
   SetEmissionEnabled(DownParticles, false);
@@ -371,16 +380,23 @@ quor::Routine Lander::MoveToPosition(glm::vec3 end) {
 }
 
 bool Lander::CanLaunch() const {
-  if (LanderLinks::VisibleViews) {
-    for (quor::Object* view : LanderLinks::VisibleViews()) {
-      const bool allowed = std::any_of(LaunchViews.begin(), LaunchViews.end(),
-                                       [view](const quor::Ref<quor::Object>& v) { return v.Get() == view; });
-      if (!allowed) return false;
+  const GuiViews* views = Gui::Views();
+  if (views) {
+    // Read from the registry at each try: the interface may be loaded after this lander began,
+    // or loaded again.
+    const LaunchViewList allowed = LaunchViewsOf(*views);
+    for (const auto& view : views->All) {
+      if (!view || !view->Visible) continue;
+      if (std::find(allowed.begin(), allowed.end(), view.Get()) == allowed.end()) return false;
     }
   }
   if (Arrival::HasInstance() && Arrival::Instance().WaitingForTap()) return false;
-  if (LanderLinks::PlatformMenuOpen && LanderLinks::PlatformMenuOpen()) return false;
-  if (LanderLinks::TouchRestricted && LanderLinks::TouchRestricted()) return false;
+  if (const auto* menu = views ? dynamic_cast<const MenuPlatform*>(views->MenuPlatform.Get()) : nullptr) {
+    if (menu->ColumnOpen()) return false;
+  }
+  if (const Gui* gui = Gui::Instance()) {
+    if (const GuiView* only = gui->OnlyTouchView(); only && only->GetObject().ActiveInHierarchy()) return false;
+  }
   return true;
 }
 

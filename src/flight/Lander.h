@@ -61,8 +61,6 @@ class Lander : public BaseComponent {
   quor::Ref<quor::AudioSource> LandSound;
   quor::Ref<quor::AudioSource> TapSound;
   quor::Ref<CrashEffect> BoneExploder;
-  // The views that may stay up when the lander launches.
-  std::vector<quor::Ref<quor::Object>> LaunchViews;
   // Seconds of falling fast after which a platform contact is a crash.
   float FallingFastTimeThreshold = 0.08f;
   quor::Ref<quor::RigidBody> Rigidbody;

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "core/Game.h"
-#include "flight/LanderLinks.h"
 #include "flight/MainCamera.h"
 #include "platform/app/Time.h"
 #include "platform/physics/Contact.h"

@@ -9,7 +9,6 @@
 #include "core/SaveGame.h"
 #include "core/Util.h"
 #include "flight/Lander.h"
-#include "flight/LanderLinks.h"
 #include "platform/anim/Animation.h"
 #include "platform/app/Random.h"
 #include "platform/app/Time.h"

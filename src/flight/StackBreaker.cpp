@@ -7,7 +7,6 @@
 
 #include "core/Game.h"
 #include "flight/Lander.h"
-#include "flight/LanderLinks.h"
 #include "platform/app/Time.h"
 #include "platform/physics/Joint.h"
 #include "platform/scene/ComponentRegistry.h"

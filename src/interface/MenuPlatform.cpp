@@ -13,7 +13,6 @@
 #include "core/LaunchMenu.h"
 #include "core/GameVars.h"
 #include "core/SaveGame.h"
-#include "flight/LanderLinks.h"
 #include "interface/ArrivalHUDView.h"
 #include "interface/ArrivalMessageView.h"
 #include "interface/ComboCounterView.h"
@@ -102,16 +101,6 @@ void MenuPlatform::Fields(quor::FieldVisitor& f) {
   f("BackToText", BackToText);
   f("AchievementText", AchievementText);
   f("BestScoreText", BestScoreText);
-}
-
-void MenuPlatform::OnWake() {
-  GuiView::OnWake();
-  quor::Ref<MenuPlatform> self(this);
-  LanderLinks::PlatformMenuOpen = [self] { return self && self->ColumnOpen(); };
-}
-
-void MenuPlatform::OnTeardown() {
-  LanderLinks::PlatformMenuOpen = {};
 }
 
 void MenuPlatform::OnBegin() {

@@ -57,10 +57,8 @@ class MenuPlatform : public GuiView {
   std::vector<quor::Ref<GuiView>> ConcurrentViews;
 
   void Fields(quor::FieldVisitor& f) override;
-  void OnWake() override;
   void OnBegin() override;
   void OnFrame() override;
-  void OnTeardown() override;
 
   void Show() override;
   void ShowAnimated() override;

@@ -26,9 +26,9 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Scene.h"
 #include "services/Facebook.h"
+#include "services/FacebookPlatformPrompt.h"
 #include "services/FriendPlatform.h"
 #include "services/NewerSave.h"
-#include "world/PlatformLinks.h"
 #include "world/WorldGenerator.h"
 #include "platform/app/RunState.h"
 
@@ -155,15 +155,9 @@ void Platform::OnLand() {
   SaveGame& save = SaveGame::Instance();
   RunCounters& counters = Counters();
   GuiViews* views = Gui::Views();
-  const auto show = [](const char* name, quor::Transform* track = nullptr) {
-    if (auto* view = PlatformLinks::Find(name)) {
-      if (track) view->Track(*track);
-      view->ShowAnimated();
-    }
-  };
   if (showTryCharacter_ && save.ArrivalPlatform() < Index) {
     showTryCharacter_ = false;
-    show("TryCharacterMessage");
+    if (GuiView* message = views ? views->TryCharacterMessage.Get() : nullptr) message->ShowAnimated();
     counters.sessionLastTryCharacter = -1;
     save.SetNextTryCharacterAt(quor::DateTime::Now() + GameVars::TryCharacterFrequency());
   } else if (showRateUs_) {
@@ -178,7 +172,10 @@ void Platform::OnLand() {
     showFacebookPrompt_ = false;
     save.SetLastFacebookPromptPlatform(Index);
     save.Save();
-    show("FacebookPlatformPrompt", &GetTransform());
+    if (auto* prompt = views ? dynamic_cast<FacebookPlatformPrompt*>(views->FacebookPlatformPrompt.Get()) : nullptr) {
+      if (GuiTrack* track = prompt->Track.Get()) track->TrackTransform.Reset(&GetObject());
+      prompt->ShowAnimated();
+    }
   } else if (showSupplyBox_) {
     showSupplyBox_ = false;
     if (SuppliesArrivalMessageView* arrival = views ? views->SuppliesArrivalMessage.Get() : nullptr) arrival->HideAnimated();

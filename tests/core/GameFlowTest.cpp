@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Game.h"
-#include "core/GameLinks.h"
 #include "core/GameTime.h"
 #include "core/GameVars.h"
 #include "core/SaveGame.h"
@@ -31,7 +31,8 @@
 
 namespace quor::testing::gameflow {
 
-// Notes the combo counter's sequence it sits on when that sequence starts.
+// Notes the sequence it sits on when that sequence starts: the combo counter's, or the fade's
+// ("Intro", "Outro").
 class NoteSequence : public SequenceEvent {
  public:
   inline static std::vector<std::string>* Journal = nullptr;
@@ -41,20 +42,28 @@ class NoteSequence : public SequenceEvent {
 };
 QUOR_SEQUENCE_EVENT(NoteSequence);
 
-// The interface root with the toast and a combo counter whose sequences say when they are played.
-std::string GuiRoot() {
+// Children named after the sequences they carry, each saying when it is played.
+std::string NotedSequences(std::initializer_list<const char*> names) {
   std::string sequences;
-  for (const char* name : {"Count", "HighScoreCount", "AchievementCount"}) {
+  for (const char* name : names) {
     sequences += std::string(sequences.empty() ? "" : ",") + R"({"name": ")" + name +
                  R"(", "components": [{"type": "quor.Sequence", "Length": 2, "Events": [{"Type": "quor.testing.gameflow.NoteSequence"}]}]})";
   }
+  return sequences;
+}
+
+// The interface root with the toast, the fade and a combo counter whose sequences say when they
+// are played.
+std::string GuiRoot() {
   return R"({"name": "Gui", "components": [{"type": "Gui", "GuiCamera": "Gui/GuiCamera", "Views": "Gui/Views"}], "children": [
       {"name": "GuiCamera", "position": [0, 0, -15], "components": [{"type": "quor.Camera", "Orthographic": true,
         "OrthographicSize": 5, "ClearFlags": 1, "CullingMask": 32}]},
-      {"name": "Views", "components": [{"type": "GuiViews", "ComboCounter": "Gui/ComboCounter"}]},
+      {"name": "Views", "components": [{"type": "GuiViews", "ComboCounter": "Gui/ComboCounter", "Fade": "Gui/Fade"}]},
       {"template": "AchievementMessage"},
+      {"name": "Fade", "components": [{"type": "GuiView"}], "children": [)" +
+         NotedSequences({"Intro", "Outro"}) + R"(]},
       {"name": "ComboCounter", "components": [{"type": "ComboCounterView"}], "children": [)" +
-         sequences + "]}]}";
+         NotedSequences({"Count", "HighScoreCount", "AchievementCount"}) + "]}]}";
 }
 
 // Platform n lies at x = Xs[n - 1] with its deck top at y 0.
@@ -89,7 +98,6 @@ class GameFlowTest : public EngineTest {
     lander = Object::FindFirst<Lander>();
     game->CurrentLander = lander;
     game->OnPlatform = true;
-    links();
     Frames(1);
     // The counter's own first frame plays "Count"; only what the game asks counts.
     calls.clear();
@@ -99,11 +107,7 @@ class GameFlowTest : public EngineTest {
     EngineTest::TearDown();
   }
 
-  void links() {
-    GameLinks::ShowViewAnimated = [this](std::string_view v, bool show) { Note((show ? "show " : "hide ") + std::string(v)); };
-  }
-  void Note(const std::string& s) { calls.push_back(s); }
-  // What the links were asked, the analytics events sent, as "land 5 after 0" or their names,
+  // The sequences played, the analytics events sent, as "land 5 after 0" or their names,
   // the achievements reported ("achieve Combo6") and the skip-over toast on screen.
   bool Called(const std::string& s) const {
     std::vector<std::string> all = calls;
@@ -387,7 +391,7 @@ TEST_F(GameFlowTest, ACrashTakesBackTheFlightsCoinsAndPutsTheLanderBackAtOnceOrB
     EXPECT_EQ(save().Deaths(), 1);
     EXPECT_EQ(save().Coins(), 10);
     EXPECT_EQ(save().Combo(), 0);
-    EXPECT_EQ(Called("show Fade"), c.fade);
+    EXPECT_EQ(Called("play Intro"), c.fade) << "the fade covers the reset";
     for (int i = 0; i < 10 && !game->OnPlatform; ++i) Frames(1);
     EXPECT_TRUE(game->OnPlatform);
     EXPECT_NEAR(lander->GetTransform().Position().x, Xs[1], 1e-3f);

@@ -6,8 +6,10 @@
 #include <limits>
 
 #include "flight/AutoLander2.h"
-#include "flight/LanderLinks.h"
 #include "flight/Trajectory.h"
+#include "interface/Gui.h"
+#include "interface/GuiView.h"
+#include "interface/GuiViews.h"
 #include "platform/physics/Physics.h"
 #include "support/LanderTestRig.h"
 
@@ -327,8 +329,11 @@ TEST_F(AutoLander2Test, OneSeedGivesOnePlanAndEveryStrategyRuns) {
 }
 
 TEST_F(AutoLander2Test, ARefusedLaunchIsRetriedWithoutSearchingAgain) {
-  Object* blocker = Object::Create("Blocker");
-  LanderLinks::VisibleViews = [blocker] { return std::vector<Object*>{blocker}; };
+  // A view that holds the launch back is up.
+  engine().Scenes().LoadNow("Gui");
+  Frames(1);
+  GuiView& blocker = *Gui::Views()->ExitPrompt;
+  blocker.Show();
   pilot->MaxSteps = 5;
   pilot->SetEnabled(true);
   log.Clear();
@@ -340,7 +345,7 @@ TEST_F(AutoLander2Test, ARefusedLaunchIsRetriedWithoutSearchingAgain) {
     return n;
   };
   EXPECT_EQ(searches(), 1);
-  LanderLinks::VisibleViews = nullptr;
+  blocker.Hide();
   Frames(1);
   EXPECT_EQ(game->launches, 1);
   EXPECT_EQ(searches(), 1);

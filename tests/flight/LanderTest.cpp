@@ -3,10 +3,12 @@
 #include <optional>
 
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "interface/Gui.h"
 #include "interface/GuiViews.h"
+#include "interface/MenuPlatform.h"
 #include "interface/TutorialLandingView.h"
 #include "platform/physics/Contact.h"
 #include "platform/physics/Physics.h"
@@ -370,27 +372,23 @@ TEST_F(LanderTest, LaunchGate) {
   const Case cases[] = {
       {"nothing in the way", {}, false, false, 1, true},
       {"only views that may stay", {"FuelBar", "Intro"}, false, false, 1, true},
-      {"another view is up", {"FuelBar", "Shop"}, false, false, 1, false},
-      {"the platform menu is open", {}, true, false, 1, false},
+      {"another view is up", {"FuelBar", "ExitPrompt"}, false, false, 1, false},
+      {"the platform menu's column is open", {}, true, false, 1, false},
       {"only some views take touches", {}, false, true, 1, false},
       {"an empty tank", {}, false, false, 0, false},
   };
   for (const Case& c : cases) {
     Fresh();
-    std::map<std::string, Object*> views;
-    for (const char* name : {"FuelBar", "Intro", "Shop"}) views[name] = Object::Create(name);
-    LanderLinks::FindView = [&](std::string_view name) -> Object* {
-      auto it = views.find(std::string(name));
-      return it != views.end() && it->first != "Shop" ? it->second : nullptr;
-    };
-    LanderLinks::VisibleViews = [&] {
-      std::vector<Object*> out;
-      for (auto& name : c.visible) out.push_back(views[name]);
-      return out;
-    };
-    LanderLinks::PlatformMenuOpen = [&] { return c.menuOpen; };
-    LanderLinks::TouchRestricted = [&] { return c.touchRestricted; };
-    lander->OnBegin();
+    engine().Scenes().LoadNow("Gui");
+    Frames(1);
+    GuiViews& views = *Gui::Views();
+    const std::map<std::string, GuiView*> byName = {
+        {"FuelBar", views.FuelBar.Get()}, {"Intro", views.Intro.Get()}, {"ExitPrompt", views.ExitPrompt.Get()}};
+    for (const auto& name : c.visible) byName.at(name)->Show();
+    auto* menu = dynamic_cast<MenuPlatform*>(views.MenuPlatform.Get());
+    ASSERT_TRUE(menu && menu->BackButton);
+    menu->BackButton->GetObject().SetActive(c.menuOpen);
+    if (c.touchRestricted) Gui::Instance()->SetOnlyTouchView(views.ExitPrompt.Get());
     lander->Fuel = c.fuel;
     input->Launch = true;
     lander->UpdateNow();
@@ -405,13 +403,15 @@ TEST_F(LanderTest, LaunchGate) {
 }
 
 TEST_F(LanderTest, ARefusedLaunchIsTriedAgainWhileTheRequestStands) {
-  bool menuOpen = true;
-  LanderLinks::PlatformMenuOpen = [&] { return menuOpen; };
+  engine().Scenes().LoadNow("Gui");
+  Frames(1);
+  GuiView& prompt = *Gui::Views()->ExitPrompt;
+  prompt.Show();
   input->Launch = true;
   Run(0.2f);
   EXPECT_EQ(game->launches, 0);
   EXPECT_TRUE(game->OnPlatform);
-  menuOpen = false;
+  prompt.Hide();
   Run(0.05f);
   EXPECT_EQ(game->launches, 1);
   EXPECT_FALSE(game->OnPlatform);

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/SaveGame.h"
-#include "flight/LanderLinks.h"
 #include "collection/Selfies.h"
 #include "interface/ArrivalHUDView.h"
 #include "interface/FuelBarView.h"
@@ -126,7 +125,6 @@ TEST_F(MenuPlatformTest, TheColumnHoldsWhatThePlayerCanUseInItsOrder) {
     if (c.shipWaiting) save().SetArrivalPlatform(15);
     EXPECT_EQ(OpenColumn(), c.column);
     EXPECT_TRUE(menu().ColumnOpen());
-    EXPECT_TRUE(LanderLinks::PlatformMenuOpen()) << "the open column holds the launch back";
   }
 }
 

@@ -10,7 +10,6 @@
 #include "core/SaveGame.h"
 #include "flight/CrashEffect.h"
 #include "flight/Lander.h"
-#include "flight/LanderLinks.h"
 #include "flight/MainCamera.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/physics/Collider.h"

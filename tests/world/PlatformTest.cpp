@@ -19,7 +19,6 @@
 #include "support/PhysicsObjects.h"
 #include "world/Platform.h"
 #include "world/PlatformGenerator.h"
-#include "world/PlatformLinks.h"
 #include "platform/render/ParticleSystem.h"
 #include "world/PlatformParticleSystem.h"
 #include "world/PlaySoundOnParticleEmit.h"
@@ -175,34 +174,14 @@ TEST(PlatformAlarmTest, SoundsOnlyForABodyFallingOntoThisPlatform) {
   }
 }
 
-// A view that notes what it is asked.
-class FakeView : public PlatformLinks::View {
- public:
-  bool Visible() const override { return visible; }
-  bool Hiding() const override { return false; }
-  void ShowAnimated() override {
-    visible = true;
-    ++shows;
-  }
-  void HideAnimated() override {
-    visible = false;
-    ++hides;
-  }
-  void Track(Transform& target) override { tracked = &target; }
-  bool visible = false;
-  int shows = 0, hides = 0;
-  Transform* tracked = nullptr;
-};
-
 class PlatformLandingTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
     DateTime::SetClockForTesting(At(12).ToUniversalTime());
-    PlatformLinks::FindView = [this](std::string_view name) -> PlatformLinks::View* { return &views[std::string(name)]; };
     // A Facebook manager whose player is not signed in.
     Object::Create("Facebook")->AddComponent<Tarvik::Facebook>();
-    // The interface's own views: the supply box, its marker and the rate prompt.
+    // The interface's own views: the supply box, its marker, the rate prompt and the trial offer.
     SceneManager::Get().LoadNow("Gui");
     Frames(1);
   }
@@ -221,7 +200,6 @@ class PlatformLandingTest : public EngineTest {
   }
 
   SaveGame& Save() { return SaveGame::Instance(); }
-  std::map<std::string, FakeView> views;
 };
 
 TEST_F(PlatformLandingTest, ABoxIsShownPlacedAndCollectedOnLanding) {
@@ -258,7 +236,7 @@ TEST_F(PlatformLandingTest, ATrialOfferOpensItsViewAndWaitsItsFrequency) {
   p->Place(121);
   ASSERT_EQ(p->Offered(), Item::TryCharacter);
   p->OnLand();
-  EXPECT_EQ(views["TryCharacterMessage"].shows, 1);
+  EXPECT_TRUE(Views().TryCharacterMessage->Visible);
   EXPECT_EQ(Platform::Counters().sessionLastTryCharacter, -1);
   EXPECT_EQ(Save().NextTryCharacterAt(), At(12) + GameVars::TryCharacterFrequency());
 }
@@ -274,7 +252,7 @@ TEST_F(PlatformLandingTest, AnOfferNotBeyondTheArrivalPlatformFallsThrough) {
   Scene("Offer", R"({"objects": [{"template": "NewerSavedDataMessage"}]})");
   SceneManager::Get().LoadNow("Offer");
   p->OnLand();
-  EXPECT_EQ(views["TryCharacterMessage"].shows, 0);
+  EXPECT_FALSE(Views().TryCharacterMessage->Visible);
   ASSERT_TRUE(NewerSave::Find());
   EXPECT_TRUE(NewerSave::Find()->Visible) << "the newer copy is offered";
 }

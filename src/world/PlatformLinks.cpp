@@ -1,3 +1,0 @@
-#include "world/PlatformLinks.h"
-
-Slot<PlatformLinks::View*(std::string_view)> PlatformLinks::FindView;
