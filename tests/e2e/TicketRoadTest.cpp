@@ -97,6 +97,15 @@ TEST_F(TicketRoadTest, ATicketBringsAShipTwoPlatformsOnItsCharacterIsRevealedKep
   EXPECT_EQ(save.CurrentCharacter(), id);
   EXPECT_EQ(Game::Instance().CurrentLanderScene.Name(), Autopilots::SceneFor(arriving.SceneName()));
   EXPECT_EQ(SceneManager::Get().SceneOf(Game::Instance().CurrentCustomizer()->GetObject()).Name(), arriving.World);
+  // The reveal holds the launch back while it shows; the flight after it saves the new character
+  // (at its landing, or at the replay after a crash).
+  bool flew = false;
+  for (int frame = 0; frame < 60 * 60 && !(flew && Game::Instance().OnPlatform); ++frame) {
+    Frames(1);
+    LetJobsCatchUp();
+    flew = flew || !Game::Instance().OnPlatform;
+  }
+  ASSERT_TRUE(flew && Game::Instance().OnPlatform) << "the new lander flew and rests again";
 
   Restart();
   EXPECT_TRUE(SaveGame::Instance().CharacterOwned(id)) << "ownership outlives the run";

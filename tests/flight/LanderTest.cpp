@@ -6,7 +6,9 @@
 #include <map>
 #include <set>
 
+#include "interface/FuelBarView.h"
 #include "interface/Gui.h"
+#include "interface/GuiButton.h"
 #include "interface/GuiViews.h"
 #include "interface/MenuPlatform.h"
 #include "interface/TutorialLandingView.h"
@@ -387,7 +389,12 @@ TEST_F(LanderTest, LaunchGate) {
     for (const auto& name : c.visible) byName.at(name)->Show();
     auto* menu = dynamic_cast<MenuPlatform*>(views.MenuPlatform.Get());
     ASSERT_TRUE(menu && menu->BackButton);
-    menu->BackButton->GetObject().SetActive(c.menuOpen);
+    if (c.menuOpen) {
+      // The column stands open: the menu shows with its back button.
+      menu->Show();
+      menu->BackButton->GetObject().SetActive(true);
+      ASSERT_TRUE(menu->ColumnOpen());
+    }
     if (c.touchRestricted) Gui::Instance()->SetOnlyTouchView(views.ExitPrompt.Get());
     lander->Fuel = c.fuel;
     input->Launch = true;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/app/Application.h"
 #include "platform/app/Time.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -87,6 +91,74 @@ TEST_F(TimeTest, TypesWithALowerOrderRunFirstThenComponentsInWakeOrder) {
   Frames(1);
   EXPECT_EQ(seen, (std::vector<std::string>{"early", "a", "c"}));
   order = nullptr;
+}
+
+// Hooks noted by name; the subclasses below override some of them, or none of their own.
+class HookNotes : public Component {
+ public:
+  std::vector<std::string> seen;
+  void OnLateFrame() override { seen.push_back("late"); }
+};
+class FrameOnly : public HookNotes {
+ public:
+  void OnFrame() override { seen.push_back("frame"); }
+};
+class InheritsItsHooks : public FrameOnly {};
+class StepOnly : public Component {
+ public:
+  std::vector<std::string> seen;
+  void OnPhysicsStep() override { seen.push_back("step"); }
+};
+QUOR_COMPONENT(quor::testing::timing::InheritsItsHooks);
+
+TEST_F(TimeTest, EachHookReachesWhatOverridesItHoweverTheComponentWasMade) {
+  Time::SetFixedDeltaTime(1.0f / 60.0f);
+  auto* made = Object::Create("Made")->AddComponent<FrameOnly>();
+  auto* inherits = Object::Create("Inherits")->AddComponent<InheritsItsHooks>();
+  auto* byName = static_cast<InheritsItsHooks*>(Object::Create("ByName")->AddComponent("quor.testing.timing.InheritsItsHooks"));
+  auto* stepper = Object::Create("Step")->AddComponent<StepOnly>();
+  // Handed over ready-made, it is told every hook.
+  auto* handed = static_cast<FrameOnly*>(Object::Create("Handed")->AddComponent(std::make_unique<FrameOnly>()));
+  Frames(1);
+  const std::vector<std::string> both = {"frame", "late"};
+  EXPECT_EQ(made->seen, both);
+  EXPECT_EQ(inherits->seen, both);
+  ASSERT_NE(byName, nullptr);
+  EXPECT_EQ(byName->seen, both);
+  EXPECT_EQ(handed->seen, both);
+  EXPECT_FALSE(stepper->seen.empty());
+  // Switched off and on again, it is walked again.
+  made->SetEnabled(false);
+  Frames(1);
+  made->SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(made->seen, (std::vector<std::string>{"frame", "late", "frame", "late"}));
+}
+
+// Begins once its object is first active, however long it waited inactive.
+class BeginCounter : public Component {
+ public:
+  int begins = 0;
+  void OnBegin() override { ++begins; }
+};
+
+TEST_F(TimeTest, AComponentWaitingInactiveBeginsWhenItsObjectComesOn) {
+  Object* parent = Object::Create("Parent");
+  Object* child = Object::Create("Child", &parent->GetTransform());
+  parent->SetActive(false);
+  child->SetActive(true);
+  auto* waiting = child->AddComponent<BeginCounter>();
+  auto* disabled = Object::Create("Off")->AddComponent<BeginCounter>();
+  disabled->SetEnabled(false);
+  Frames(3);
+  EXPECT_EQ(waiting->begins, 0);
+  EXPECT_EQ(disabled->begins, 0);
+  parent->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(waiting->begins, 1);
+  disabled->SetEnabled(true);
+  Frames(2);
+  EXPECT_EQ(disabled->begins, 1);
 }
 
 class PauseWatcher : public Component {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
+#include "platform/scene/Layers.h"
 #include "support/EngineTest.h"
 
 namespace quor::testing {
@@ -95,6 +99,58 @@ TEST_F(VisibilityTest, AMeshRebuiltInPlaceIsSeenWhereItNowIs) {
   mesh.MarkChanged();
   Frames(1);
   EXPECT_FALSE(box->IsVisible());
+}
+
+TEST_F(VisibilityTest, WhatChangesBetweenFramesIsSeenAnew) {
+  struct Case {
+    const char* name;
+    std::function<void(MeshRenderer&)> change;
+    bool seen;
+  };
+  const Case cases[] = {
+      {"nothing changes", [](MeshRenderer&) {}, true},
+      {"its parent moves it out of view",
+       [](MeshRenderer& r) { r.GetTransform().Parent()->SetPosition({0, 50, 0}); }, false},
+      {"it goes to a layer the camera leaves out",
+       [](MeshRenderer& r) { r.GetObject().SetLayer(Layers::NameToLayer("UI")); }, false},
+      {"its mesh is another, far off", [](MeshRenderer& r) {
+         auto far = std::make_shared<Mesh>(Primitives::Box());
+         for (auto& v : far->Vertices) v += glm::vec3(0, 50, 0);
+         far->RecalculateBounds();
+         r.SharedMesh = far;
+       }, false},
+  };
+  camera->CullingMask = Layers::Mask({"Default"});
+  for (const Case& c : cases) {
+    Object* holder = Object::Create("Holder");
+    MeshRenderer* box = Box({0, 0, 0});
+    box->GetTransform().SetParent(&holder->GetTransform());
+    Frames(1);
+    ASSERT_TRUE(box->IsVisible()) << c.name;
+    c.change(*box);
+    Frames(1);
+    EXPECT_EQ(box->IsVisible(), c.seen) << c.name;
+    Object::Destroy(holder);
+    Frames(1);
+  }
+}
+
+TEST_F(VisibilityTest, TwoCamerasOfOneMaskSeeEachItsOwnView) {
+  Object* other = Object::Create("Other");
+  other->GetTransform().SetPosition({100, 0, -10});
+  other->AddComponent<Camera>();
+  MeshRenderer* here = Box({0, 0, 0});
+  MeshRenderer* there = Box({100, 0, 0});
+  MeshRenderer* neither = Box({50, 0, 0});
+  Frames(1);
+  EXPECT_TRUE(here->IsVisible());
+  EXPECT_TRUE(there->IsVisible());
+  EXPECT_FALSE(neither->IsVisible());
+  neither->GetTransform().SetPosition({100, 1, 0});
+  here->GetTransform().SetPosition({-50, 0, 0});
+  Frames(1);
+  EXPECT_TRUE(neither->IsVisible());
+  EXPECT_FALSE(here->IsVisible());
 }
 
 }  // namespace
