@@ -172,7 +172,12 @@ void BoneBehaviour::MakePieces(const std::vector<BoneExploder::BoneGroup>& group
     }
     if (!filters.empty()) velocity = 10.0f * glm::vec3(Signed01(), quor::Random::Range(0.0f, 1.0f), 0.0f);
     body->SetVelocity(velocity);
-    if (hidden) piece->GetTransform().SetLocalPosition({0.0f, -1000.0f, 0.0f});
+    if (hidden) {
+      piece->GetTransform().SetLocalPosition({0.0f, -1000.0f, 0.0f});
+      // Never seen, so never simulated: a launch's hidden pieces falling for the effect's whole
+      // life were most of the bodies in the world.
+      piece->SetActive(false);
+    }
     pieces_.emplace_back(piece);
     bodies_.emplace_back(body);
   }

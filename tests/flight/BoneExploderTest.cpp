@@ -139,6 +139,7 @@ TEST_F(BoneExploderTest, FilteredPiecesSprayUpAndTheRestHideFarBelow) {
   int shown = 0;
   for (RigidBody* b : Pieces()) {
     const bool hidden = b->GetTransform().LocalPosition().y == -1000.0f;
+    EXPECT_EQ(b->GetObject().ActiveSelf(), !hidden) << "a hidden piece is not simulated";
     shown += !hidden;
     const glm::vec3 v = b->Velocity();
     EXPECT_LE(std::abs(v.x), 10.0f);
