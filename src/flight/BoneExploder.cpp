@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Game.h"
+#include "flight/HeadTurner.h"
 #include "flight/Lander.h"
 #include "platform/app/Random.h"
 #include "platform/app/Time.h"
@@ -111,6 +112,10 @@ quor::Object* BoneExploder::StartEffect(const glm::vec3& collisionVelocity, quor
   t.SetPosition(model->GetTransform().Position());
   t.SetRotation(model->GetTransform().Rotation());
   t.SetLocalScale(model->GetTransform().LossyScale());
+  // The clone is only a picture of the model: the model's own effects and launch listener
+  // would make every live clone break one more copy of the lander at each launch.
+  for (CrashEffect* e : clone->GetComponentsInChildren<CrashEffect>(true)) quor::Object::Destroy(e);
+  for (LaunchExploder* e : clone->GetComponentsInChildren<LaunchExploder>(true)) quor::Object::Destroy(e);
   clone->SetActive(true);
   // The lander hides its own model; the clone shows.
   for (quor::Renderer* r : clone->GetComponentsInChildren<quor::Renderer>(true)) r->SetEnabled(true);

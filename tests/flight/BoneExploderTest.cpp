@@ -7,6 +7,7 @@
 
 #include "core/Game.h"
 #include "flight/BoneExploder.h"
+#include "flight/HeadTurner.h"
 #include "flight/Lander.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Physics.h"
@@ -15,6 +16,7 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/Layers.h"
 #include "support/EngineTest.h"
+#include "support/GameWithoutStartUp.h"
 
 namespace quor::testing::bones {
 
@@ -70,6 +72,7 @@ class BoneExploderTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    BeforeScene();
     engine().Scenes().LoadNow("MaxLander");
     lander = Object::FindFirst<Lander>();
     exploder = lander->GetComponent<BoneExploder>();
@@ -85,6 +88,7 @@ class BoneExploderTest : public EngineTest {
     }
     return out;
   }
+  virtual void BeforeScene() {}
   Lander* lander = nullptr;
   BoneExploder* exploder = nullptr;
 };
@@ -163,6 +167,40 @@ TEST_F(BoneExploderTest, TheExplosionFallsThroughTheGroundAfterEightSecondsAndIs
   ASSERT_TRUE(clone);
   Frames(10);
   EXPECT_FALSE(clone) << "destroyed after 3 + 5 + 2 s";
+}
+
+// Every launch blows the astronaut out of the lander. The effect's clone is a picture of the
+// model, not a second lander: were it to answer launches itself, each launch would break one
+// more copy for every clone still alive.
+class LaunchDebrisTest : public BoneExploderTest {
+ protected:
+  // The astronaut listens for launches from its start on.
+  void BeforeScene() override {
+    game = Object::Create("Game")->AddComponent<GameWithoutStartUp>();
+    Frames(1);
+  }
+  Game* game = nullptr;
+};
+
+TEST_F(LaunchDebrisTest, EachLaunchMakesOneEffectAndNoDebrisOutlivesItsLongestLife) {
+  const auto* astronaut = lander->MeshObject->GetComponent<BoneExploder>();
+  ASSERT_NE(astronaut, nullptr);
+  const auto debris = [] {
+    int n = 0;
+    for (RigidBody* b : Object::FindAll<RigidBody>(true)) n += b->GetObject().Name() == "Group";
+    return n;
+  };
+  constexpr int launches = 4;
+  for (int i = 0; i < launches; ++i) {
+    // Whatever stands outside at the launch goes up, as the getting-out animation says.
+    for (LaunchExploder* e : Object::FindAll<LaunchExploder>(true)) e->AstronautOutside();
+    game->LaunchEvent.Raise();
+    Frames(150);
+  }
+  EXPECT_EQ(debris(), launches * static_cast<int>(astronaut->BoneGroups.size())) << "one clone per launch";
+  // 3 s, at most 20 s waiting for the particles, 2 s falling.
+  Frames(60 * (3 + 20 + 2) + 10);
+  EXPECT_EQ(debris(), 0);
 }
 
 }  // namespace quor::testing::bones
