@@ -193,8 +193,13 @@ int main(int argc, char** argv) {
   long flightFrames = 0;
   // The plan of the last flight from each platform, kept until it lands.
   std::map<int, FlightPlanSave> flown;
+  // Broken pieces alive at a launch: the effects of earlier launches and crashes still falling.
+  size_t mostDebris = 0;
   game.LaunchEvent.Subscribe([&] {
     flightFrames = 0;
+    size_t debris = 0;
+    for (quor::RigidBody* b : quor::Object::FindAll<quor::RigidBody>(true)) debris += b->GetObject().Name() == "Group";
+    mostDebris = std::max(mostDebris, debris);
     if (auto* pilot = game.CurrentLander ? game.CurrentLander->GetComponent<AutoLander2>() : nullptr) {
       if (pilot->Enabled()) searches.push_back(pilot->LastSearchSeconds());
       collidingPlan = pilot->CurrentFlightPlan.Result && pilot->FlightPlanCost(pilot->CurrentFlightPlan) >= 1e6f;
@@ -355,6 +360,7 @@ int main(int argc, char** argv) {
   std::printf("searches: %zu, slowest %.1f ms, median %.1f ms\n", searches.size(), slowest * 1e3, median * 1e3);
   std::printf("farthest platform: %ld (loop %ld, platform %ld)\n", farthest, (farthest - 1) / GameVars::LastPlatform,
               (farthest - 1) % GameVars::LastPlatform + 1);
+  std::printf("debris bodies at a launch: at most %zu\n", mostDebris);
   std::printf("errors logged: %d\n", errors);
   std::printf("time: %.1f s\n", seconds);
   uint64_t all = 0xCBF29CE484222325ull;
