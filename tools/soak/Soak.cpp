@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "core/Game.h"
+#include "interface/Gui.h"
+#include "interface/GuiView.h"
+#include "interface/GuiViews.h"
 #include "core/GameTime.h"
 #include "core/GameVars.h"
 #include "core/SaveDocument.h"
@@ -219,6 +222,9 @@ int main(int argc, char** argv) {
   });
 
   bool wasDead = false;
+  // Frames the launch has been refused while resting, and views the soak closed for the player.
+  long refusedFrames = 0;
+  int dismissed = 0;
   int from = save.LanderPlatform();
   int fromLoop = save.Loop();
   while (progressed < options.platforms) {
@@ -244,6 +250,20 @@ int main(int argc, char** argv) {
 
     engine.Frame();
     flightFrames = game.OnPlatform ? 0 : flightFrames + 1;
+    // A view that waits for the player's tap (the supply box, a reveal) holds the launch back:
+    // after two seconds the soak closes what is up, as a player would, so the flight goes on.
+    refusedFrames = game.OnPlatform && !lander.IsDead && !lander.CanLaunch() ? refusedFrames + 1 : 0;
+    if (refusedFrames > 2 * FramesPerSecond) {
+      if (const GuiViews* views = Gui::Views()) {
+        for (const auto& view : views->All) {
+          if (!view || !view->Visible) continue;
+          view->Hide();
+          ++dismissed;
+          if (lander.CanLaunch()) break;
+        }
+      }
+      refusedFrames = 0;
+    }
     if (options.verbose && planner && !game.OnPlatform && planner->CurrentFlightPlan.Result && flightFrames % 30 == 0) {
       // Where the plan's model puts the lander at this step, against where it is.
       const auto& plan = planner->CurrentFlightPlan;
@@ -361,6 +381,7 @@ int main(int argc, char** argv) {
   std::printf("farthest platform: %ld (loop %ld, platform %ld)\n", farthest, (farthest - 1) / GameVars::LastPlatform,
               (farthest - 1) % GameVars::LastPlatform + 1);
   std::printf("debris bodies at a launch: at most %zu\n", mostDebris);
+  std::printf("views closed for the player: %d\n", dismissed);
   std::printf("errors logged: %d\n", errors);
   std::printf("time: %.1f s\n", seconds);
   uint64_t all = 0xCBF29CE484222325ull;
