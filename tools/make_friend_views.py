@@ -7,8 +7,8 @@ views (tools/make_menu_views.py). Run from the repository root:
 import json
 import os
 
-from make_menu_views import CREAM, NAVY, NAVY_LIGHT, ORANGE, SHADOW, WHITE, audio, box, button, fade, obj, scale, \
-    sequence, sprite, text
+from make_menu_views import CREAM, NAVY, NAVY_LIGHT, ORANGE, SHADOW, WHITE, audio, box, button, fade, modal, obj, \
+    scale, sequence, sprite, text
 
 
 def picture(name, pos, size):
@@ -58,23 +58,10 @@ def friend_platform_message():
         choice("No", -1.55, NAVY_LIGHT, "MessageNo"),
         choice("Yes", 1.55, ORANGE, "MessageYes"),
     ])
-    return obj("FriendPlatformMessage",
-               components=[{"type": "FriendPlatformMessage", "ZIndex": 8, "NameText": "FriendPlatformMessage/Card/Name",
-                            "Picture": "FriendPlatformMessage/Card/Picture", "NoButton": "FriendPlatformMessage/Card/No",
-                            "YesButton": "FriendPlatformMessage/Card/Yes"}],
-               children=[
-                   box(),
-                   # Takes every touch beside the card, so none reaches the game behind.
-                   obj("Blocker", (0, 0, 0.5), [{"type": "quor.BoxCollider2D", "Size": [120, 80]}, {"type": "GuiView"}]),
-                   obj("Dim", (0, 0, 0.4), [{"type": "quor.GuiSprite", "Sprite": "Panel", "Size": [120, 80],
-                                             "Color": "#0b1226a0"}, {"type": "ColorDirector"}], layer="UI"),
-                   card,
-                   audio("Click", "click"),
-                   sequence("Intro", [fade("Dim", [(0, 0), (12, 1)]), scale("Card", [(0, 0.7), (14, 1.04), (20, 1)]),
-                                      fade("Card", [(0, 0), (10, 1)])]),
-                   sequence("Outro", [fade("Dim", [(0, 1), (12, 0)]), scale("Card", [(0, 1), (12, 0.8)], "In"),
-                                      fade("Card", [(0, 1), (12, 0)])]),
-               ])
+    return modal("FriendPlatformMessage",
+                 [{"type": "FriendPlatformMessage", "ZIndex": 8, "NameText": "FriendPlatformMessage/Card/Name",
+                   "Picture": "FriendPlatformMessage/Card/Picture", "NoButton": "FriendPlatformMessage/Card/No",
+                   "YesButton": "FriendPlatformMessage/Card/Yes"}], card)
 
 
 def main():

@@ -139,6 +139,24 @@ def intro():
 
 # The exit prompt: the game dimmed behind a card with the question and two buttons.
 
+def modal(name, components, card):
+    """A dialog card over a dim that takes every touch, popping in and out."""
+    return obj(name, components=components,
+               children=[
+                   box(),
+                   # Takes every touch beside the card, so none reaches the game behind.
+                   obj("Blocker", (0, 0, 0.5), [{"type": "quor.BoxCollider2D", "Size": [120, 80]}, {"type": "GuiView"}]),
+                   obj("Dim", (0, 0, 0.4), [{"type": "quor.GuiSprite", "Sprite": "Panel", "Size": [120, 80],
+                                             "Color": "#0b1226a0"}, {"type": "ColorDirector"}], layer="UI"),
+                   card,
+                   audio("Click", "click"),
+                   sequence("Intro", [fade("Dim", [(0, 0), (12, 1)]), scale("Card", [(0, 0.7), (14, 1.04), (20, 1)]),
+                                      fade("Card", [(0, 0), (10, 1)])]),
+                   sequence("Outro", [fade("Dim", [(0, 1), (12, 0)]), scale("Card", [(0, 1), (12, 0.8)], "In"),
+                                      fade("Card", [(0, 1), (12, 0)])]),
+               ])
+
+
 def exit_prompt():
     click = "ExitPrompt/Click"
 
@@ -156,21 +174,8 @@ def exit_prompt():
         choice("No", -1.95, NAVY_LIGHT, "MessageNo"),
         choice("Yes", 1.95, ORANGE, "MessageYes"),
     ])
-    return obj("ExitPrompt", components=[{"type": "ExitPromptView", "ZIndex": 8, "NoButton": "ExitPrompt/Card/No",
-                                          "YesButton": "ExitPrompt/Card/Yes"}],
-               children=[
-                   box(),
-                   # Takes every touch beside the card, so none reaches the game behind.
-                   obj("Blocker", (0, 0, 0.5), [{"type": "quor.BoxCollider2D", "Size": [120, 80]}, {"type": "GuiView"}]),
-                   obj("Dim", (0, 0, 0.4), [{"type": "quor.GuiSprite", "Sprite": "Panel", "Size": [120, 80],
-                                             "Color": "#0b1226a0"}, {"type": "ColorDirector"}], layer="UI"),
-                   card,
-                   audio("Click", "click"),
-                   sequence("Intro", [fade("Dim", [(0, 0), (12, 1)]), scale("Card", [(0, 0.7), (14, 1.04), (20, 1)]),
-                                      fade("Card", [(0, 0), (10, 1)])]),
-                   sequence("Outro", [fade("Dim", [(0, 1), (12, 0)]), scale("Card", [(0, 1), (12, 0.8)], "In"),
-                                      fade("Card", [(0, 1), (12, 0)])]),
-               ])
+    return modal("ExitPrompt", [{"type": "ExitPromptView", "ZIndex": 8, "NoButton": "ExitPrompt/Card/No",
+                                 "YesButton": "ExitPrompt/Card/Yes"}], card)
 
 
 # The platform menu: the round menu button in the top-right corner, and the column of
