@@ -14,10 +14,10 @@
 // when the owner is absent), or the owner subscribes to a quor::Event on the emitter.
 //
 // Until then every seam is written the same way, so that each is deleted by the same steps:
-//  - a class named after the caller's side ("LanderLinks"), holding `static Slot<...>` members,
+//  - a class named after the caller's side ("CameraView"), holding `static Slot<...>` members,
 //    one per question (several questions put to one kind of object share a static struct of
 //    slots), each with a comment naming the owner that will answer it;
-//  - the owner, once built, assigns its answer (`LanderLinks::FindView = ...`); tests may stand
+//  - the owner, once built, assigns its answer (`CameraView::Stretch = ...`); tests may stand
 //    in for it the same way;
 //  - callers call the slot as a function. Empty, it does nothing and answers a
 //    value-initialised result: no view, false, none, zero; it never reports a success.
