@@ -221,6 +221,19 @@ quor::Routine BoneBehaviour::Explosion() {
   co_await quor::Seconds(2.0);
 }
 
+void BoneBehaviour::ShrinkAboutCentre(quor::Object& piece, quor::RigidBody& body, float scale) {
+  quor::Transform& t = piece.GetTransform();
+  const float was = t.LocalScale().x;
+  if (was <= 0.0f || scale == was) return;
+  // A piece's origin is the clone's, which may lie far from its bones: scaled about it, the
+  // centre would jump back by as much as the pull brought it on, and a piece far enough from
+  // that origin would hover short of the point.
+  const glm::vec3 centre = body.WorldCenterOfMass();
+  const glm::vec3 offset = body.Rotation() * body.CenterOfMass() * (scale / was);
+  t.SetLocalScale(glm::vec3(scale));
+  t.SetPosition(centre - offset);
+}
+
 quor::Routine BoneBehaviour::Absorption(quor::Ref<quor::Object> floor) {
   const int offset = Game::HasInstance() ? Game::Instance().Offset : 0;
   const glm::vec3 at = floor->GetTransform().Position();
@@ -247,7 +260,7 @@ quor::Routine BoneBehaviour::Absorption(quor::Ref<quor::Object> floor) {
         piece->SetActive(false);
         continue;
       }
-      piece->GetTransform().SetLocalScale(glm::vec3(std::min(distance - 0.1f, 1.0f)));
+      ShrinkAboutCentre(*piece, *body, std::min(distance - 0.1f, 1.0f));
       body->AddForce(dir * 0.5f / distance, quor::ForceMode::VelocityChange);
     }
   }

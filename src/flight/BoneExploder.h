@@ -75,6 +75,8 @@ class BoneBehaviour : public quor::Component {
                   const glm::vec3& collisionVelocity, bool absorb);
   quor::Routine Explosion();
   quor::Routine Absorption(quor::Ref<quor::Object> floor);
+  // Scales the piece uniformly, keeping its centre of mass where it is.
+  static void ShrinkAboutCentre(quor::Object& piece, quor::RigidBody& body, float scale);
   void SetEmission(bool on);
 
   std::vector<quor::Ref<quor::Object>> pieces_;

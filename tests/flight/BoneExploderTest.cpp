@@ -125,12 +125,12 @@ TEST_F(BoneExploderTest, AbsorbedPiecesFloatAtFiveAtMostAndVanishIntoTheFloorWit
   for (RigidBody* b : Pieces()) pieces.emplace_back(&b->GetObject());
   Frames(60 * 3 + 50);
   int active = 0;
-  // The craft's own parts; the astronaut's, small and tucked inside, may still hover at the
-  // point when the clone goes.
+  // The astronaut's parts too: small, tucked inside and far from the pieces' common origin.
   for (auto& p : pieces) {
-    if (p && p->ActiveSelf() && p->GetTransform().Child(0).GetObject().Name().rfind("Astro", 0) != 0) ++active;
+    if (p && p->ActiveSelf()) ++active;
   }
-  EXPECT_EQ(active, 0) << "every piece of the craft reached the floor object before the end";
+  EXPECT_EQ(pieces.size(), 15u);
+  EXPECT_EQ(active, 0) << "every piece reached the floor object before the end";
   int frames = 230;
   for (; frames < 300 && alive; ++frames) Frames(1);
   EXPECT_FALSE(alive) << "gone";
