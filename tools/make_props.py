@@ -42,8 +42,13 @@ def cow():
     legs = [part(f"Leg{i}", "Box", "CowHide", [x, -0.45, z], [0.18, 0.55, 0.18])
             for i, (x, z) in enumerate([(-0.55, -0.2), (-0.55, 0.2), (0.6, -0.2), (0.6, 0.2)])]
     return {"name": "Cow", "components": [
-                {"type": "quor.RigidBody", "Mass": 2, "IsKinematic": True},
+                # Upright and at its depth whatever it meets: it stands behind the game plane, at
+                # the back edge of the ground's collision, and would tip or be pushed off it.
+                {"type": "quor.RigidBody", "Mass": 2, "IsKinematic": True, "Constraints": 120},
                 {"type": "quor.BoxCollider", "Size": [1.7, 1.5, 0.8], "Center": [0.1, 0, 0], "IsTrigger": True},
+                # Solid too, hooves to horns, and deep enough to reach the ground's collision:
+                # a cow the beam lets go of lands and stands.
+                {"type": "quor.BoxCollider", "Size": [1.7, 1.45, 1.4], "Center": [0.1, 0, 0]},
                 {"type": "Abductable"}],
             "children": [
                 part("Body", "Box", "CowHide", [0, 0.1, 0], [1.5, 0.7, 0.7]),

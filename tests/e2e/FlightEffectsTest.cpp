@@ -10,12 +10,15 @@
 #include "flight/HeadTurner.h"
 #include "flight/Lander.h"
 #include "platform/anim/Animator.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/input/InputInjection.h"
 #include "platform/input/KeyCode.h"
 #include "platform/render/ParticleSystem.h"
 #include "support/BootFromSplash.h"
 #include "support/EngineTest.h"
+#include "world/PrefabGenerator.h"
 
 namespace quor::testing::flighteffects {
 
@@ -162,6 +165,41 @@ TEST_F(FlightEffectsTest, TheAstronautStepsOutWhileTheLanderRestsAndIsBlownOffAt
   EXPECT_EQ(shown, 8) << "only the astronaut's own pieces fly; the craft's stay out of sight";
   EXPECT_LT(helmet->LossyScale().x, 0.6f) << "the model's astronaut is tucked away in flight";
   EXPECT_LT(std::abs(helmet->Position().x - lander().GetTransform().Position().x), 0.3f) << "inside the craft";
+}
+
+TEST_F(FlightEffectsTest, ACowTheBeamLetsGoOfFallsBackAndStandsOnTheGround) {
+  ASSERT_TRUE(Boot());
+  Frames(30);
+  Object* herd = Object::FindByName("Cows");
+  ASSERT_NE(herd, nullptr);
+  RigidBody* cow = nullptr;
+  for (auto& instance : herd->GetComponent<PrefabGenerator>()->CurrentInstances) {
+    if (instance && instance->GetObject().ActiveInHierarchy()) cow = instance->GetObject().GetComponent<RigidBody>();
+    if (cow) break;
+  }
+  ASSERT_NE(cow, nullptr) << "a cow stands near the start";
+  const glm::vec3 stood = cow->GetTransform().Position();
+  // Lifted as the beam lifts, for half a second, then let go.
+  cow->SetIsKinematic(false);
+  for (int frame = 0; frame < 30; ++frame) {
+    cow->SetVelocity({cow->Velocity().x, 3.0f, cow->Velocity().z});
+    Frames(1);
+  }
+  ASSERT_GT(cow->GetTransform().Position().y, stood.y + 1.0f) << "it rose";
+  Frames(60 * 4);
+  const glm::vec3 at = cow->GetTransform().Position();
+  Bounds solid;
+  for (Collider* c : cow->GetObject().GetComponents<Collider>()) {
+    if (!c->IsTrigger()) solid = c->GetBounds();
+  }
+  const float feet = solid.Min().y;
+  // Cows stand behind the game plane; the ground's collision reaches back under their front.
+  RaycastHit ground;
+  ASSERT_TRUE(Physics::Raycast({at.x, at.y + 20, solid.Min().z + 0.1f}, {0, -1, 0}, ground, 60.0f, Layers::Mask({"Terrain"})))
+      << "over the ground, not below it";
+  EXPECT_NEAR(feet, ground.Point.y, 0.2f) << "it stands on the terrain, not in it";
+  EXPECT_LT(glm::length(cow->Velocity()), 0.1f) << "and has come to rest";
+  EXPECT_LT(glm::distance(glm::vec2(at.x, at.z), glm::vec2(stood.x, stood.z)), 1.5f) << "near where it stood";
 }
 
 }  // namespace quor::testing::flighteffects
