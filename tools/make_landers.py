@@ -380,6 +380,24 @@ def ragdoll_clips(name, parts):
             ("Idle", {}, clip(f"{name}Chatter", 0.6, wait, events=[(0.0, "DisableRagdoll")]))]
 
 
+BEAM_COLOUR = "#a8ffd04a"
+
+
+def beam_sequences():
+    """The light reaches down from the saucer as it brightens, and draws back up as it fades.
+    The cone's top stays at the saucer: its centre sits half its height below."""
+    rgb = [round(int(BEAM_COLOUR[i:i + 2], 16) / 255, 3) for i in (1, 3, 5)]
+    alpha = round(int(BEAM_COLOUR[7:9], 16) / 255, 3)
+    folded = {"position": [0, -0.2, 0], "scale": [0.8, 0.4, 0.8], "color": rgb + [0]}
+    out = {"position": [0, -4.3, 0], "scale": [2.6, 8.6, 2.6], "color": rgb + [alpha]}
+
+    def sequence(name, frames, ease, start, end):
+        return {"name": name, "components": [{"type": "quor.Sequence", "Length": frames, "Tracks": [
+            {"Target": "Light", "Property": prop, "Ease": ease, "Keys": [[0] + start[prop], [frames] + end[prop]]}
+            for prop in ("position", "scale", "color")]}]}
+    return [sequence("Intro", 18, "Out", folded, out), sequence("Outro", 12, "In", out, folded)]
+
+
 def tractor_beam(root):
     """A saucer's beam: a rig of its own that keeps to the lander, lifting the cows below (they
     stand a little behind the game plane) up to its intake, which collects them. The beam is a
@@ -391,13 +409,14 @@ def tractor_beam(root):
                 {"type": "Abductor", "LoopSFX": "BeamRig/Beam/Hum"}],
             "children": [
                 {"name": "Light", "layer": "Lander", "position": [0, -4.3, 0], "scale": [2.6, 8.6, 2.6],
-                 "components": [{"type": "quor.MeshRenderer", "Mesh": "Cone", "Material": "BeamLight"}]},
+                 "components": [{"type": "quor.MeshRenderer", "Mesh": "Cone", "Material": "BeamLight"},
+                                {"type": "ColorDirector"}]},
                 {"name": "Intake", "layer": "Lander", "position": [0, 0.6, 1.5],
                  "components": [{"type": "quor.BoxCollider", "IsTrigger": True, "Size": [2.4, 1.4, 4.5]},
                                 {"type": "CowPicker", "PickSFX": "BeamRig/Beam/PickSound"}]},
                 sound("Hum", "beam", "MainMixer/Effects", 0.5, True),
                 sound("PickSound", "coin", "MainMixer/Effects", 0.8),
-            ]}
+            ] + beam_sequences()}
     return {"name": "BeamRig", "layer": "Lander", "components": [{"type": "FollowLander"}], "children": [beam]}
 
 
@@ -546,7 +565,7 @@ def main():
     write(os.path.join(top, "data", "resources", "materials", "LanderSkin.json"), material("Skin", "#ffffffff"))
     write(os.path.join(top, "data", "resources", "materials", "KiteSail.json"), material("Kite", "#ff5a3aff"))
     write(os.path.join(top, "data", "resources", "materials", "BeamLight.json"),
-          {"shader": "Sprite", "properties": {"_Color": "#a8ffd04a"}})
+          {"shader": "Sprite", "properties": {"_Color": BEAM_COLOUR}})
     for name, c in CHARACTERS.items():
         parts, style = c["parts"], c.get("style", "Classic")
         extras = dict(beam=c.get("beam", False), astronaut=c.get("astronaut", False))

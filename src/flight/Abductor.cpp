@@ -43,8 +43,14 @@ void Abductor::OnFrame() {
   }
   const bool show = ShouldShow();
   const bool up = Visible && !Hiding;
-  if (up && !show) HideAnimated();
-  else if (!up && show) ShowAnimated();
+  if (up && !show) {
+    HideAnimated();
+  } else if (!up && show) {
+    // Called back while drawing up: its hide goes first (the intro would run it on a
+    // beam already shown), then the light reaches down again from the saucer.
+    if (Hiding) StopCurrentSequence();
+    ShowAnimated();
+  }
 }
 
 void Abductor::OnOverlapStay(quor::Collider& other) {

@@ -6,6 +6,7 @@
 
 #include "core/Game.h"
 #include "core/SaveGame.h"
+#include "flight/Abductor.h"
 #include "flight/BoneExploder.h"
 #include "flight/HeadTurner.h"
 #include "flight/Lander.h"
@@ -135,6 +136,72 @@ TEST_F(FlightScreenshotTest, TheWorldIsDressedWithPlantsCowsAndProps) {
   rig.JumpToTarget();
   Frames(2);
   Picture("world-cows-close.png");
+}
+
+TEST_F(FlightScreenshotTest, TheSaucersBeamReachesDownAtTheLaunchAndDrawsBackUpAtTheLanding) {
+  if (!engine().Module<Window>()) GTEST_SKIP() << "No OpenGL here: " << Window::OpenError();
+  ASSERT_TRUE(Boot());
+  SaveGame::Instance().SetCharacterOwned("Strax", true);
+  Game::Instance().LoadCharacter("Strax");
+  for (int i = 0; i < 180 && !(SaveGame::Instance().CurrentCharacter() == "Strax" && Game::Instance().Ready); ++i) {
+    Frames(1);
+    LetJobsCatchUp();
+  }
+  WithoutStartTutorial();
+  if (GuiViews* views = Gui::Views(); views && views->Intro) views->Intro->Hide();
+  Frames(30);
+  Abductor* beam = Object::FindFirst<Abductor>();
+  ASSERT_NE(beam, nullptr);
+  Transform* light = beam->GetTransform().Find("Light");
+  ASSERT_NE(light, nullptr);
+  EXPECT_FALSE(light->GetObject().ActiveSelf()) << "no beam on the platform";
+  // Seen from close by, the saucer high in the picture.
+  MainCamera& rig = *Game::Instance().MainCamera;
+  rig.CustomTarget = &lander().GetObject();
+  rig.CustomTargetDelta = {0.0f, -1.0f, -14.0f};
+  rig.JumpToTarget();
+  // The cone's top stays at the saucer while it grows.
+  const auto top = [&] { return light->LocalPosition().y + light->LocalScale().y * 0.5f; };
+  InputInjection::KeyDown(KeyCode::RightArrow);
+  Frames(1);
+  InputInjection::KeyUp(KeyCode::RightArrow);
+  InputInjection::KeyDown(KeyCode::LeftArrow);
+  InputInjection::KeyDown(KeyCode::RightArrow);
+  Frames(7);
+  rig.JumpToTarget();
+  Frames(1);
+  ASSERT_TRUE(light->GetObject().ActiveSelf());
+  const float reaching = light->LocalScale().y;
+  EXPECT_GT(reaching, 1.0f);
+  EXPECT_LT(reaching, 8.0f) << "still reaching down";
+  EXPECT_NEAR(top(), 0.0f, 0.05f);
+  Picture("beam-reaching.png");
+  Frames(19);
+  rig.JumpToTarget();
+  Frames(1);
+  EXPECT_FLOAT_EQ(light->LocalScale().y, 8.6f) << "all the way down";
+  EXPECT_NEAR(top(), 0.0f, 0.01f);
+  Picture("beam-down.png");
+  InputInjection::KeyUp(KeyCode::LeftArrow);
+  InputInjection::KeyUp(KeyCode::RightArrow);
+  // Landed again, as the game puts it: the light draws back up, then goes.
+  Game::Instance().OnPlatform = true;
+  Frames(5);
+  EXPECT_TRUE(light->GetObject().ActiveSelf()) << "drawing up";
+  EXPECT_LT(light->LocalScale().y, 8.6f);
+  Frames(12);
+  EXPECT_FALSE(light->GetObject().ActiveSelf()) << "gone once drawn up";
+  // Called back while drawing up: it reaches down again and stays.
+  Game::Instance().OnPlatform = false;
+  Frames(2);
+  Game::Instance().OnPlatform = true;
+  Frames(4);
+  Game::Instance().OnPlatform = false;
+  Frames(1);
+  EXPECT_TRUE(light->GetObject().ActiveSelf()) << "shown again at once";
+  Frames(30);
+  EXPECT_TRUE(light->GetObject().ActiveSelf());
+  EXPECT_FLOAT_EQ(light->LocalScale().y, 8.6f);
 }
 
 }  // namespace quor::testing::flightpictures
