@@ -32,11 +32,12 @@ quor::Routine BallCannon::Fire() {
 
 quor::Object* BallCannon::Shoot() {
   if (!BallPrefab) return nullptr;
-  const auto balls = quor::Object::FindAll<AutoDestroyBall>();
-  if (static_cast<int>(balls.size()) >= MaxBalls) return nullptr;
+  std::erase_if(balls_, [](const quor::Ref<quor::Object>& b) { return !b; });
+  if (static_cast<int>(balls_.size()) >= MaxBalls) return nullptr;
   quor::Object* ball = quor::Object::Instantiate(*BallPrefab, GetTransform().Position(), BallPrefab->GetTransform().Rotation());
   ball->SetActive(true);
   ball->AddComponent<AutoDestroyBall>();
+  balls_.emplace_back(ball);
   if (quor::RigidBody* body = ball->GetComponent<quor::RigidBody>()) {
     body->SetIsKinematic(false);
     body->SetVelocity(StartVelocity);
@@ -49,8 +50,8 @@ void AutoDestroyBall::OnLateFrame() {
   // has had none yet.
   if (!rendered_) {
     rendered_ = true;
+    renderer_ = GetObject().GetComponentInChildren<quor::Renderer>();
     return;
   }
-  const quor::Renderer* r = GetObject().GetComponentInChildren<quor::Renderer>();
-  if (!r || !r->IsVisible()) quor::Object::Destroy(&GetObject());
+  if (!renderer_ || !renderer_->IsVisible()) quor::Object::Destroy(&GetObject());
 }

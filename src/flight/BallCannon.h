@@ -1,10 +1,16 @@
 #pragma once
 
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "platform/routine/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+
+namespace quor {
+class Renderer;
+}
 
 // Shoots a ball from its place every Period seconds, the first at once.
 class BallCannon : public quor::Component {
@@ -12,8 +18,8 @@ class BallCannon : public quor::Component {
   quor::Ref<quor::Object> BallPrefab;
   glm::vec3 StartVelocity{0.0f, 1.0f, 0.0f};
   float Period = 0.5f;
-  // Balls that stay in view are never destroyed; past this many live balls the cannon
-  // holds its fire, so that it cannot fill the world.
+  // Balls that stay in view are never destroyed; past this many of its own live balls the
+  // cannon holds its fire, so that it cannot fill the world.
   int MaxBalls = 64;
 
   void Fields(quor::FieldVisitor& f) override;
@@ -23,6 +29,9 @@ class BallCannon : public quor::Component {
 
  private:
   quor::Routine Fire();
+
+  // Its balls, to count the live ones without walking the scene.
+  std::vector<quor::Ref<quor::Object>> balls_;
 };
 
 // Goes as soon as no camera sees its renderer.
@@ -32,4 +41,5 @@ class AutoDestroyBall : public quor::Component {
 
  private:
   bool rendered_ = false;
+  quor::Ref<quor::Renderer> renderer_;
 };
