@@ -18,6 +18,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Preferences.h"
+#include "support/BootFromSplash.h"
 #include "world/PrefabGenerator.h"
 
 namespace {
@@ -89,6 +90,8 @@ void BM_DressedWorldFrameInFlight(benchmark::State& state) {
       state.SkipWithError("the game never became ready");
       return;
     }
+    // The guided first flight would hold the lander after its take-off.
+    quor::testing::WithoutStartTutorial();
     for (int i = 0; i < 30; ++i) engine.Frame();
     Lander& lander = *Game::Instance().CurrentLander;
     lander.InfiniteFuel = true;

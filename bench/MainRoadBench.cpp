@@ -16,6 +16,7 @@
 #include "platform/input/InputInjection.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/Files.h"
+#include "support/BootFromSplash.h"
 #include "world/WorldCustomizer.h"
 
 namespace {
@@ -108,6 +109,8 @@ void BM_FrameInFlight(benchmark::State& state) {
     state.SkipWithError("the game never became ready");
     return;
   }
+  // The guided first flight would hold the lander after its take-off.
+  quor::testing::WithoutStartTutorial();
   for (int i = 0; i < 30; ++i) engine.Frame();
   Lander& lander = *Game::Instance().CurrentLander;
   lander.InfiniteFuel = true;
