@@ -203,9 +203,11 @@ quor::Routine BoneBehaviour::Explosion() {
   co_await quor::Seconds(3.0);
   SetEmission(false);
   const double quiet = quor::Time::Elapsed();
-  const auto particlesAlive = [this] {
-    const auto systems = GetObject().GetComponentsInChildren<quor::ParticleSystem>(true);
-    return std::any_of(systems.begin(), systems.end(), [](const quor::ParticleSystem* p) { return p->ParticleCount() > 0; });
+  // Looked up once: the wait below may last 20 s of frames.
+  std::vector<quor::Ref<quor::ParticleSystem>> systems;
+  for (quor::ParticleSystem* p : GetObject().GetComponentsInChildren<quor::ParticleSystem>(true)) systems.emplace_back(p);
+  const auto particlesAlive = [&systems] {
+    return std::any_of(systems.begin(), systems.end(), [](const quor::Ref<quor::ParticleSystem>& p) { return p && p->ParticleCount() > 0; });
   };
   for (;;) {
     const double since = quor::Time::Elapsed() - quiet;

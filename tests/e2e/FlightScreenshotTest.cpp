@@ -118,6 +118,8 @@ TEST_F(FlightScreenshotTest, TheAstronautStandsBesideTheRestingLander) {
 TEST_F(FlightScreenshotTest, TheWorldIsDressedWithPlantsCowsAndProps) {
   if (!engine().Module<Window>()) GTEST_SKIP() << "No OpenGL here: " << Window::OpenError();
   ASSERT_TRUE(Boot());
+  // The world, not the title over it.
+  if (GuiViews* views = Gui::Views(); views && views->Intro) views->Intro->Hide();
   Frames(30);
   const auto placed = [](const char* name) {
     Object* o = Object::FindByName(name);
@@ -134,7 +136,9 @@ TEST_F(FlightScreenshotTest, TheWorldIsDressedWithPlantsCowsAndProps) {
   rig.CustomTarget = &cow;
   rig.CustomTargetDelta = {2.0f, 2.0f, -16.0f};
   rig.JumpToTarget();
-  Frames(2);
+  Frames(30);
+  rig.JumpToTarget();
+  Frames(1);
   Picture("world-cows-close.png");
 }
 
