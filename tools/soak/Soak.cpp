@@ -2,17 +2,24 @@
 // platform, and reports how the flights went: landings, crashes by cause, search times, the
 // farthest platform, and a hash of the game's state after each landing (the same seed gives
 // the same hashes). Run through scripts/soak.
+//
+// With --hitch-ms MS it also lists every frame that took longer than MS milliseconds of wall
+// time, with what happened in it (scene loads, launches, landings, crashes, pickups, character
+// switches, the autopilot's own search) and its span on the monotonic clock, so that a
+// profile taken with `perf record -k mono` can be cut into those frames.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "collection/Characters.h"
 #include "core/Game.h"
 #include "interface/Gui.h"
 #include "interface/GuiView.h"
@@ -50,7 +57,24 @@ struct Options {
   double minimumRate = 0.0;
   // The platform the soak starts from (a fresh save starts on 1).
   int from = 1;
+  // Frames above this many milliseconds are listed (0: none).
+  double hitchMs = 0.0;
+  // Every this many landings the next character of the roster is flown (0: never).
+  int switchEvery = 0;
 };
+
+// One frame's wall time and what happened in it.
+struct FrameRecord {
+  long frame = 0;
+  double startSeconds = 0.0;  // on the monotonic clock
+  double ms = 0.0;
+  double searchMs = 0.0;
+  std::vector<std::string> events;
+};
+
+double MonotonicSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 // Crashes on one platform after which the soak leaves it behind.
 constexpr int GiveUpAfter = 5;
@@ -120,6 +144,14 @@ bool Parse(int argc, char** argv, Options& o) {
       if (!v) return false;
       o.from = static_cast<int>(std::strtol(v, nullptr, 10));
       if (o.from < 1 || o.from > GameVars::LastPlatform) return false;
+    } else if (a == "--hitch-ms") {
+      const char* v = next();
+      if (!v) return false;
+      o.hitchMs = std::strtod(v, nullptr);
+    } else if (a == "--switch-every") {
+      const char* v = next();
+      if (!v) return false;
+      o.switchEvery = static_cast<int>(std::strtol(v, nullptr, 10));
     } else if (a == "--verbose") {
       o.verbose = true;
     } else if (!a.empty() && a[0] != '-') {
@@ -147,7 +179,7 @@ std::string CrashCause(const Lander& lander, bool collidingPlan) {
 int main(int argc, char** argv) {
   Options options;
   if (!Parse(argc, argv, options)) {
-    std::fprintf(stderr, "usage: quor_soak PLATFORMS --data-dir DIR [--seed S] [--from PLATFORM] [--min-rate PERCENT] [--record FILE] [--verbose]\n");
+    std::fprintf(stderr, "usage: quor_soak PLATFORMS --data-dir DIR [--seed S] [--from PLATFORM] [--min-rate PERCENT] [--record FILE] [--hitch-ms MS] [--switch-every LANDINGS] [--verbose]\n");
     return 2;
   }
   quor::Paths::SetPersistentData(options.dataDir);
@@ -165,8 +197,32 @@ int main(int argc, char** argv) {
   quor::EngineConfig config;
   quor::Engine engine(config);
   Autopilots::Choose(Autopilots::Kind::Plan);
+
+  // The frames above the hitch budget, and what the frame being run has seen so far.
+  std::vector<FrameRecord> hitches;
+  long frameCount = 0;
+  std::vector<std::string> frameEvents;
+  engine.Scenes().SceneLoaded().Subscribe([&](quor::SceneHandle scene) {
+    frameEvents.push_back("scene " + scene.Name());
+  });
+  // Runs one frame, timed; `note` adds what the caller saw change in it.
+  auto timedFrame = [&](const std::function<void(std::vector<std::string>&, double&)>& note) {
+    frameEvents.clear();
+    const double start = MonotonicSeconds();
+    engine.Frame();
+    const double ms = (MonotonicSeconds() - start) * 1e3;
+    ++frameCount;
+    double searchMs = 0.0;
+    if (note) note(frameEvents, searchMs);
+    if (options.hitchMs > 0.0 && ms > options.hitchMs) {
+      hitches.push_back({frameCount, start, ms, searchMs, frameEvents});
+    }
+  };
+
   engine.Scenes().LoadAdditive("Splash");
-  for (int frame = 0; frame < 60 * FramesPerSecond && !(Game::HasInstance() && Game::Instance().Ready); ++frame) engine.Frame();
+  for (int frame = 0; frame < 60 * FramesPerSecond && !(Game::HasInstance() && Game::Instance().Ready); ++frame) {
+    timedFrame([](std::vector<std::string>& events, double&) { events.push_back("start"); });
+  }
   if (!Game::HasInstance() || !Game::Instance().Ready || !Game::Instance().CurrentLander) {
     std::fprintf(stderr, "soak: the game did not start\n");
     return 1;
@@ -248,7 +304,31 @@ int main(int argc, char** argv) {
                                         static_cast<uint64_t>(attempt)) & 0x7FFFFFFF);
     }
 
-    engine.Frame();
+    {
+      // What the frame changed, for the list of slow frames.
+      const bool wasOnPlatform = game.OnPlatform;
+      const bool wasDeadBefore = lander.IsDead;
+      const int coins = save.Coins(), boxes = save.SupplyBoxCount(), cows = save.Cows();
+      const int platform = save.LanderPlatform();
+      const std::string character = save.CurrentCharacter();
+      const double search = planner ? planner->LastSearchSeconds() : 0.0;
+      const int searchCount = static_cast<int>(searches.size());
+      timedFrame([&](std::vector<std::string>& events, double& searchMs) {
+        if (wasOnPlatform && !game.OnPlatform) events.push_back("launch");
+        if (!wasOnPlatform && game.OnPlatform) events.push_back("rest");
+        if (!wasDeadBefore && game.CurrentLander && game.CurrentLander->IsDead) events.push_back("crash");
+        if (save.LanderPlatform() != platform) events.push_back("platform " + std::to_string(save.LanderPlatform()));
+        if (save.Coins() > coins) events.push_back("coins +" + std::to_string(save.Coins() - coins));
+        if (save.SupplyBoxCount() != boxes) events.push_back("supply box");
+        if (save.Cows() != cows) events.push_back("cow");
+        if (save.CurrentCharacter() != character) events.push_back("character " + save.CurrentCharacter());
+        auto* now = game.CurrentLander ? game.CurrentLander->GetComponent<AutoLander2>() : nullptr;
+        if (now && (static_cast<int>(searches.size()) != searchCount || now->LastSearchSeconds() != search)) {
+          searchMs = now->LastSearchSeconds() * 1e3;
+          events.push_back("autopilot search");
+        }
+      });
+    }
     flightFrames = game.OnPlatform ? 0 : flightFrames + 1;
     // A view that waits for the player's tap (the supply box, a reveal) holds the launch back:
     // after two seconds the soak closes what is up, as a player would, so the flight goes on.
@@ -336,6 +416,15 @@ int main(int argc, char** argv) {
                        here, loop, landings, crashedSoFar, elapsed);
         }
         hashes.push_back(StateHash(game, lander));
+        if (options.switchEvery > 0 && landings % options.switchEvery == 0) {
+          // The next character of the roster, as the player would pick it.
+          const auto& roster = Characters::List();
+          if (!roster.empty()) {
+            size_t at = 0;
+            while (at < roster.size() && roster[at].Name != save.CurrentCharacter()) ++at;
+            game.LoadCharacter(roster[(at + 1) % roster.size()].Name);
+          }
+        }
         farthest = std::max(farthest, static_cast<long>(loop) * GameVars::LastPlatform + here);
         if (options.verbose) std::printf("landed on %d (loop %d)\n", here, loop);
       } else {
@@ -384,6 +473,15 @@ int main(int argc, char** argv) {
   std::printf("views closed for the player: %d\n", dismissed);
   std::printf("errors logged: %d\n", errors);
   std::printf("time: %.1f s\n", seconds);
+  if (options.hitchMs > 0.0) {
+    std::printf("frames: %ld, above %.1f ms: %zu\n", frameCount, options.hitchMs, hitches.size());
+    for (const FrameRecord& h : hitches) {
+      std::string events;
+      for (const std::string& e : h.events) events += (events.empty() ? "" : ", ") + e;
+      std::printf("slow frame %ld: %.2f ms (search %.2f ms) at %.6f-%.6f: %s\n", h.frame, h.ms, h.searchMs, h.startSeconds,
+                  h.startSeconds + h.ms * 1e-3, events.empty() ? "-" : events.c_str());
+    }
+  }
   uint64_t all = 0xCBF29CE484222325ull;
   for (uint64_t h : hashes) all = Mix(all, h);
   std::printf("state hash: %016llx\n", static_cast<unsigned long long>(all));
