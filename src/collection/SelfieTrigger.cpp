@@ -75,24 +75,54 @@ T* View(quor::Ref<T> GuiViews::*field) {
 
 }  // namespace
 
+namespace {
+
+glm::ivec2 ThumbnailSize(int width, int height, float ratio) {
+  return {std::max(1, static_cast<int>(static_cast<float>(width) / ratio)),
+          std::max(1, static_cast<int>(static_cast<float>(height) / ratio))};
+}
+
+bool Fits(const std::shared_ptr<quor::Texture2D>& texture, int width, int height) {
+  return texture && texture->Width() == width && texture->Height() == height;
+}
+
+}  // namespace
+
+void SelfieTrigger::Buffers::Prepare(int width, int height, float ratio) {
+  width = std::max(1, width);
+  height = std::max(1, height);
+  const glm::ivec2 t = ThumbnailSize(width, height, ratio);
+  if (prepared_.valid()) return;
+  if (Fits(textures[0], width, height) && Fits(textures[1], width, height) && Fits(thumbnail, t.x, t.y)) return;
+  prepared_ = std::async(std::launch::async, [width, height, t] {
+    return std::array<std::shared_ptr<quor::Texture2D>, 3>{
+        std::make_shared<quor::Texture2D>(width, height, quor::TextureFormat::RGB24),
+        std::make_shared<quor::Texture2D>(width, height, quor::TextureFormat::RGB24),
+        std::make_shared<quor::Texture2D>(t.x, t.y, quor::TextureFormat::RGB24)};
+  });
+}
+
 void SelfieTrigger::Buffers::Fit(int width, int height, float ratio) {
   width = std::max(1, width);
   height = std::max(1, height);
-  const int tw = std::max(1, static_cast<int>(static_cast<float>(width) / ratio));
-  const int th = std::max(1, static_cast<int>(static_cast<float>(height) / ratio));
-  for (auto& texture : textures) {
-    if (!texture || texture->Width() != width || texture->Height() != height) {
-      texture = std::make_shared<quor::Texture2D>(width, height, quor::TextureFormat::RGB24);
+  const glm::ivec2 t = ThumbnailSize(width, height, ratio);
+  if (prepared_.valid()) {
+    // Made for the size asked then: taken where it is still the size wanted.
+    auto made = prepared_.get();
+    for (int i = 0; i < 2; ++i) {
+      if (!Fits(textures[i], width, height) && Fits(made[i], width, height)) textures[i] = std::move(made[i]);
     }
+    if (!Fits(thumbnail, t.x, t.y) && Fits(made[2], t.x, t.y)) thumbnail = std::move(made[2]);
   }
-  if (!thumbnail || thumbnail->Width() != tw || thumbnail->Height() != th) {
-    thumbnail = std::make_shared<quor::Texture2D>(tw, th, quor::TextureFormat::RGB24);
+  for (auto& texture : textures) {
+    if (!Fits(texture, width, height)) texture = std::make_shared<quor::Texture2D>(width, height, quor::TextureFormat::RGB24);
   }
+  if (!Fits(thumbnail, t.x, t.y)) thumbnail = std::make_shared<quor::Texture2D>(t.x, t.y, quor::TextureFormat::RGB24);
   if (!renderTexture || renderTexture->Width() != width || renderTexture->Height() != height) {
     renderTexture = std::make_shared<quor::RenderTexture>(width, height, 24);
   }
-  if (!thumbnailRenderTexture || thumbnailRenderTexture->Width() != tw || thumbnailRenderTexture->Height() != th) {
-    thumbnailRenderTexture = std::make_shared<quor::RenderTexture>(tw, th, 24);
+  if (!thumbnailRenderTexture || thumbnailRenderTexture->Width() != t.x || thumbnailRenderTexture->Height() != t.y) {
+    thumbnailRenderTexture = std::make_shared<quor::RenderTexture>(t.x, t.y, 24);
   }
 }
 
@@ -127,7 +157,7 @@ void SelfieTrigger::OnBegin() {
     return;
   }
   if (thumbnailRatio <= 0.0f) thumbnailRatio = 4.0f;
-  SharedBuffers().Fit(quor::Screen::Width(), quor::Screen::Height(), thumbnailRatio);
+  SharedBuffers().Prepare(quor::Screen::Width(), quor::Screen::Height(), thumbnailRatio);
   landerLayer = quor::Layers::NameToLayer("Lander");
   Gui::RunOnInstance(*this, [this] {
     auto* templ = View<SelfieArea>(&GuiViews::SelfieArea);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -35,6 +37,13 @@ class SelfieTrigger : public quor::Component {
 
     // Made, or made again, for this screen size.
     void Fit(int width, int height, float thumbnailRatio);
+    // Starts making the pictures Fit would make for this size on a thread of their own
+    // (several megabytes of pixels), so that the frame that fits them finds them made.
+    void Prepare(int width, int height, float thumbnailRatio);
+
+   private:
+    // Two pictures at the screen's size and the thumbnail, as Prepare made them.
+    std::future<std::array<std::shared_ptr<quor::Texture2D>, 3>> prepared_;
   };
 
   float thumbnailRatio = 4.0f;

@@ -278,7 +278,7 @@ void SaveGame::Save(bool force) {
   currentPlayTime_ = 0.0f;
   const std::string text = Document().Serialize();
   Preferences::SetString(PreferencesKey, text);
-  Preferences::Save();
+  Preferences::SaveInBackground();
   if (GooglePlayManager::HasInstance()) {
     GooglePlayManager::Instance().Save(text, quor::TimeSpan::FromSeconds(PlayTime()), force);
   }

@@ -132,7 +132,8 @@ class SaveGame {
 
   // Adds the frame's scaled time to the play time; once a frame.
   void Update();
-  // Folds the play time in, stores the whole document and flushes the store at once, then
+  // Folds the play time in, stores the whole document and has the store written in the
+  // background (the frame does not wait for the disk; the end of the run does), then
   // hands the text to the cloud save when there is one (force overrides its guard against
   // overwriting a cloud copy with more play time).
   void Save(bool force = false);

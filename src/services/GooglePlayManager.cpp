@@ -82,7 +82,7 @@ void GooglePlayManager::Login() {
       quor::Log::Info("error login in");
       quor::Preferences::SetInt(DECLINED_LOGIN_KEY, 1);
     }
-    quor::Preferences::Save();
+    quor::Preferences::SaveInBackground();
     if (success) {
       // What was sent at the start, while the sign-in still ran, was refused: send it again.
       m->LoggedInNow.Raise();
@@ -197,7 +197,7 @@ void GooglePlayManager::KeepAside(const std::string& text, const std::string& wh
                    " and not offered");
   quor::Preferences::SetString(RejectedCloudSaveKey, text.substr(0, RejectedKeptChars));
   quor::Preferences::SetString(std::string(RejectedCloudSaveKey) + "Time", quor::DateTime::Now().ToInvariantString());
-  quor::Preferences::Save();
+  quor::Preferences::SaveInBackground();
 }
 
 quor::Routine GooglePlayManager::HandOver(std::string text, quor::TimeSpan played) {

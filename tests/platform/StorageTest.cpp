@@ -62,6 +62,58 @@ TEST_F(PreferencesTest, TheFileIsPrivateToItsUser) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+TEST_F(PreferencesTest, WritesInTheBackgroundLeaveTheNewestTextOnDisk) {
+  // Each case: how many background saves, then whether a save that waits comes last.
+  struct Case {
+    int background;
+    bool waitingSaveLast;
+  };
+  for (const Case c : {Case{1, false}, Case{40, false}, Case{40, true}}) {
+    SCOPED_TRACE(std::to_string(c.background) + (c.waitingSaveLast ? " then a save that waits" : ""));
+    for (int i = 1; i <= c.background; ++i) {
+      Preferences::SetInt("n", i);
+      Preferences::SetString("text", std::string(static_cast<size_t>(i) * 100, 'x'));
+      Preferences::SaveInBackground();
+    }
+    int newest = c.background;
+    if (c.waitingSaveLast) {
+      newest = 1000;
+      Preferences::SetInt("n", newest);
+      ASSERT_TRUE(Preferences::Save());
+      // No older text still waiting may land after it.
+      EXPECT_EQ(nlohmann::json::parse(*Files::ReadText(PrefsFile()))["values"]["n"], newest);
+      Preferences::WaitForWrites();
+      EXPECT_EQ(nlohmann::json::parse(*Files::ReadText(PrefsFile()))["values"]["n"], newest);
+    }
+    // The end of the run waits for what is still being written.
+    Restart();
+    EXPECT_EQ(Preferences::GetInt("n"), newest);
+    EXPECT_EQ(Preferences::GetString("text").size(), static_cast<size_t>(c.background) * 100);
+    for (const auto& name : Files::List(DataDir())) EXPECT_TRUE(name == "prefs.json" || name == "lock") << name;
+  }
+  EXPECT_EQ(log.Errors(), 0);
+}
+
+TEST_F(PreferencesTest, ABackgroundWriteThatFailsIsToldOnTheMainThreadOnceAndKeepsThePreviousFile) {
+  std::vector<bool> errorOnMainThread;
+  const int sink = Log::AddSink([&](LogLevel level, std::string_view, bool mainThread) {
+    if (level == LogLevel::Error) errorOnMainThread.push_back(mainThread);
+  });
+  Preferences::SetString("savegame", "old");
+  ASSERT_TRUE(Preferences::Save());
+  Preferences::SetString("savegame", "new");
+  Files::SetFailBeforeRenameForTesting(true);
+  Preferences::SaveInBackground();
+  Preferences::WaitForWrites();
+  Files::SetFailBeforeRenameForTesting(false);
+  EXPECT_TRUE(log.Contains("could not be saved"));
+  Frames(3);  // the failure was also handed to the frame: it is not told twice
+  EXPECT_EQ(errorOnMainThread, std::vector<bool>{true});
+  Log::RemoveSink(sink);
+  Restart();
+  EXPECT_EQ(Preferences::GetString("savegame"), "old");
+}
+
 TEST_F(PreferencesTest, AWriteInterruptedBeforeTheRenameLeavesThePreviousFile) {
   Preferences::SetString("savegame", "old");
   ASSERT_TRUE(Preferences::Save());
@@ -204,6 +256,8 @@ TEST_F(PreferencesTest, ASecondGameOnTheSameFolderRunsWithoutSaving) {
   Preferences::SetInt("a", 1);
   EXPECT_FALSE(Preferences::Save());
   EXPECT_FALSE(Preferences::Save());
+  Preferences::SaveInBackground();
+  Preferences::WaitForWrites();
   EXPECT_EQ(log.Errors(), 1);  // told once
   EXPECT_FALSE(Files::Exists(PrefsFile()));
   ::close(other);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -17,8 +18,9 @@
 namespace quor {
 namespace {
 
-bool failBeforeRename = false;
-bool failRename = false;
+// Read by whichever thread writes.
+std::atomic<bool> failBeforeRename = false;
+std::atomic<bool> failRename = false;
 
 bool WriteAll(int fd, const char* data, size_t size) {
   while (size > 0) {
@@ -41,31 +43,40 @@ bool SyncDirectory(const std::string& dir) {
   return ok;
 }
 
-bool WriteAtomicRaw(const std::string& path, const char* data, size_t size, unsigned mode) {
+// On failure `whyNot` says what went wrong, with the file named.
+bool WriteAtomicRaw(const std::string& path, const char* data, size_t size, unsigned mode, std::string& whyNot) {
+  whyNot.clear();
   const std::string dir = Files::Parent(path);
   if (!dir.empty()) Files::CreateDirectories(dir);
   std::string temp = path + ".tmp-XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
-    Log::Error("Cannot write " + temp + ": " + std::strerror(errno));
+    whyNot = "Cannot write " + temp + ": " + std::strerror(errno);
     return false;
   }
   ::fchmod(fd, mode);  // the umask must not widen or narrow what we ask for
   const bool written = WriteAll(fd, data, size) && ::fsync(fd) == 0;
   ::close(fd);
   if (!written) {
-    Log::Error("Cannot write " + temp + ": " + std::strerror(errno));
+    whyNot = "Cannot write " + temp + ": " + std::strerror(errno);
     ::unlink(temp.c_str());
     return false;
   }
   if (failBeforeRename) return false;
   if (::rename(temp.c_str(), path.c_str()) != 0) {
-    Log::Error("Cannot replace " + path + ": " + std::strerror(errno));
+    whyNot = "Cannot replace " + path + ": " + std::strerror(errno);
     ::unlink(temp.c_str());
     return false;
   }
   SyncDirectory(dir);
   return true;
+}
+
+bool WriteAtomicLogged(const std::string& path, const char* data, size_t size, unsigned mode) {
+  std::string whyNot;
+  if (WriteAtomicRaw(path, data, size, mode, whyNot)) return true;
+  if (!whyNot.empty()) Log::Error(whyNot);
+  return false;
 }
 
 }  // namespace
@@ -109,11 +120,15 @@ std::optional<std::vector<uint8_t>> Files::ReadBytes(const std::string& path) {
 }
 
 bool Files::WriteAtomic(const std::string& path, const std::string& data, unsigned mode) {
-  return WriteAtomicRaw(path, data.data(), data.size(), mode);
+  return WriteAtomicLogged(path, data.data(), data.size(), mode);
 }
 
 bool Files::WriteAtomic(const std::string& path, const std::vector<uint8_t>& data, unsigned mode) {
-  return WriteAtomicRaw(path, reinterpret_cast<const char*>(data.data()), data.size(), mode);
+  return WriteAtomicLogged(path, reinterpret_cast<const char*>(data.data()), data.size(), mode);
+}
+
+bool Files::WriteAtomic(const std::string& path, const std::string& data, unsigned mode, std::string& whyNot) {
+  return WriteAtomicRaw(path, data.data(), data.size(), mode, whyNot);
 }
 
 bool Files::Exists(const std::string& path) {

@@ -19,6 +19,9 @@ class Files {
   static std::optional<std::vector<uint8_t>> ReadBytes(const std::string& path);
   static bool WriteAtomic(const std::string& path, const std::string& data, unsigned mode = 0644);
   static bool WriteAtomic(const std::string& path, const std::vector<uint8_t>& data, unsigned mode = 0644);
+  // The same, logging nothing (for a thread other than the frame's): on failure `whyNot`
+  // says why, or is empty when a test stopped the write.
+  static bool WriteAtomic(const std::string& path, const std::string& data, unsigned mode, std::string& whyNot);
   static bool Exists(const std::string& path);
   static bool Delete(const std::string& path);
   static bool Rename(const std::string& from, const std::string& to);

@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -14,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/app/Log.h"
+#include "platform/app/MainThread.h"
 #include "platform/app/RunState.h"
 #include "platform/storage/Files.h"
 #include "platform/text/Utf.h"
@@ -62,6 +68,111 @@ struct Claim {
 };
 
 Claim& C() { return RunState::Get<Claim>(); }
+
+// What a write on the writer's thread could not do, told on the main thread (where the log's
+// listeners expect errors), once each.
+struct Failures {
+  std::mutex mutex;
+  std::vector<std::string> lines;
+
+  void Add(std::vector<std::string> more) {
+    std::lock_guard lock(mutex);
+    for (auto& line : more) lines.push_back(std::move(line));
+  }
+  void Tell() {
+    std::vector<std::string> told;
+    {
+      std::lock_guard lock(mutex);
+      told.swap(lines);
+    }
+    for (const std::string& line : told) Log::Error(line);
+  }
+};
+
+// Writes the store's file on a thread of its own, so that a frame never waits for the disk.
+// Only the newest text waiting is written (an older one it replaces would be written over at
+// once anyway); the end of the run, a restart and a save that waits all wait for the write
+// in flight first, so the newest text is always the one left on disk.
+class Writer {
+ public:
+  Writer() = default;
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+  ~Writer() {
+    Flush();
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    failures_->Tell();
+  }
+
+  void Put(std::string path, std::string text) {
+    {
+      std::lock_guard lock(mutex_);
+      waiting_ = Pending{std::move(path), std::move(text)};
+      if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    }
+    changed_.notify_all();
+  }
+  // Forgets what waits unwritten (a newer text is about to be written) and waits for the
+  // write in flight.
+  void Drop() {
+    std::unique_lock lock(mutex_);
+    waiting_.reset();
+    changed_.wait(lock, [this] { return !busy_; });
+  }
+  // Waits until everything put is on disk, then tells what failed.
+  void Flush() {
+    {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [this] { return !busy_ && !waiting_; });
+    }
+    failures_->Tell();
+  }
+
+ private:
+  struct Pending {
+    std::string path;
+    std::string text;
+  };
+
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [this] { return stop_ || waiting_; });
+      if (!waiting_) return;
+      Pending write = std::move(*waiting_);
+      waiting_.reset();
+      busy_ = true;
+      lock.unlock();
+      std::string whyNot;
+      if (!Files::WriteAtomic(write.path, write.text, 0600, whyNot)) {
+        std::vector<std::string> lines;
+        if (!whyNot.empty()) lines.push_back(whyNot);
+        lines.push_back("The preferences could not be saved to " + write.path);
+        failures_->Add(std::move(lines));
+        MainThread::Post([failures = failures_] { failures->Tell(); });
+      }
+      lock.lock();
+      busy_ = false;
+      changed_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::optional<Pending> waiting_;
+  bool busy_ = false;
+  bool stop_ = false;
+  // Shared with the work posted to the main thread, which may outlive the writer.
+  std::shared_ptr<Failures> failures_ = std::make_shared<Failures>();
+  std::thread thread_;
+};
+
+Writer& W() { return RunState::Get<Writer>(); }
 
 std::string Stamp() {
   char stamp[32];
@@ -161,6 +272,8 @@ Json& Values() {
   Store& s = S();
   const std::string path = Preferences::FilePath();
   if (s.loaded && s.path == path) return s.values;
+  // A write still going to the old file ends first (and one to this file is read back).
+  W().Flush();
   s = Store{};
   s.loaded = true;
   s.path = path;
@@ -212,29 +325,60 @@ std::string Preferences::GetOtherAsText(const std::string& key) {
 void Preferences::DeleteKey(const std::string& key) { Values().erase(Key(key)); }
 void Preferences::DeleteAll() { Values() = Json::object(); }
 
+namespace {
+
+// Keeps the text of a file this game would change aside before the first write; false
+// (logged) when it could not.
+bool KeepBeforeWrite(Store& s, const std::string& path) {
+  if (s.keepBeforeWrite.empty()) return true;
+  const std::string copy = CopyName(path, KeptTag);
+  if (!Files::WriteAtomic(copy, s.keepBeforeWrite, 0600)) {
+    Log::Error("The preferences file " + path + " is not written over: keeping its text as " + copy + " failed");
+    return false;
+  }
+  Log::Info("The preferences file as it was read is kept as " + copy);
+  s.keepBeforeWrite.clear();
+  DropOldCopies(path, KeptTag);
+  return true;
+}
+
+std::string FileText(const Json& values) {
+  const Json doc = {{"version", Preferences::FileVersion}, {"values", values}};
+  return doc.dump(1, '\t', false, Json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace
+
 bool Preferences::Save() {
   Json& values = Values();
   Store& s = S();
   if (!Problem().empty()) return false;  // told once, when it was found
   const std::string path = FilePath();
   Files::CreateDirectories(Files::Parent(path));
-  if (!s.keepBeforeWrite.empty()) {
-    const std::string copy = CopyName(path, KeptTag);
-    if (!Files::WriteAtomic(copy, s.keepBeforeWrite, 0600)) {
-      Log::Error("The preferences file " + path + " is not written over: keeping its text as " + copy + " failed");
-      return false;
-    }
-    Log::Info("The preferences file as it was read is kept as " + copy);
-    s.keepBeforeWrite.clear();
-    DropOldCopies(path, KeptTag);
-  }
-  Json doc = {{"version", FileVersion}, {"values", values}};
-  if (!Files::WriteAtomic(path, doc.dump(1, '\t', false, Json::error_handler_t::replace) + "\n", 0600)) {
+  // What waits for the writer's thread is older than this text.
+  W().Drop();
+  W().Flush();
+  if (!KeepBeforeWrite(s, path)) return false;
+  if (!Files::WriteAtomic(path, FileText(values), 0600)) {
     Log::Error("The preferences could not be saved to " + path);
     return false;
   }
   return true;
 }
+
+void Preferences::SaveInBackground() {
+  Json& values = Values();
+  Store& s = S();
+  if (!Problem().empty()) return;
+  // Rare (the first write over a file of another version): done here, in order.
+  if (!s.keepBeforeWrite.empty()) {
+    Save();
+    return;
+  }
+  W().Put(FilePath(), FileText(values));
+}
+
+void Preferences::WaitForWrites() { W().Flush(); }
 
 bool Preferences::ClaimFolder() {
   Claim& c = C();
@@ -267,6 +411,7 @@ bool Preferences::ClaimFolder() {
 std::string Preferences::Problem() { return C().problem.empty() ? S().refusal : C().problem; }
 
 void Preferences::Forget() {
+  W().Flush();
   S() = Store{};
   // A restart lets go of the folder too.
   C().Release();

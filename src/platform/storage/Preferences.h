@@ -25,8 +25,14 @@ class Preferences {
   static std::string GetOtherAsText(const std::string& key);
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
-  // Writes the store to disk; false (logged) when it could not or may not.
+  // Writes the store to disk and waits for it; false (logged) when it could not or may not.
   static bool Save();
+  // The same without waiting: a snapshot of the store is written on a thread of the store's
+  // own, the newest snapshot winning. A failure is logged on the main thread at a later
+  // frame (or at the next wait); the end of the run waits for the write.
+  static void SaveInBackground();
+  // Waits until every write is on disk and logs what failed.
+  static void WaitForWrites();
 
   // At start-up: makes sure the data folder exists and can be written, and holds it for this
   // game (an advisory lock), so a second game on the same folder runs without saving instead

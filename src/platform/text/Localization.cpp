@@ -82,7 +82,7 @@ bool Localization::SetCurrentLanguage(const std::string& name, bool store) {
   Use(name);
   if (store) {
     Preferences::SetString(LanguageKey, name);
-    Preferences::Save();
+    Preferences::SaveInBackground();
   }
   return true;
 }
