@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/storage/FileWriter.h"
 #include "platform/storage/Files.h"
 #include "platform/storage/Preferences.h"
 #include "support/EngineTest.h"
@@ -112,6 +113,29 @@ TEST_F(PreferencesTest, ABackgroundWriteThatFailsIsToldOnTheMainThreadOnceAndKee
   Log::RemoveSink(sink);
   Restart();
   EXPECT_EQ(Preferences::GetString("savegame"), "old");
+}
+
+TEST_F(PreferencesTest, FilesWrittenBehindTheFrameReadBackAndAFailedOneStopsWhatFollowsIt) {
+  const std::string a = DataDir() + "/a.txt", b = DataDir() + "/b.txt", blocked = DataDir() + "/blocked";
+  // A folder where the file should go: its write fails at the rename.
+  ASSERT_TRUE(Files::CreateDirectories(blocked + "/inside"));
+  for (int i = 0; i < 20; ++i) {
+    FileWriter::Write(a, "a" + std::to_string(i));
+    FileWriter::Write(b, "b" + std::to_string(i));
+  }
+  // Read at once: each read waits for the writes of its file.
+  EXPECT_EQ(Files::ReadText(a), "a19");
+  EXPECT_EQ(Files::ReadText(b), "b19");
+  std::vector<FileWriter::File> pair;
+  pair.push_back({blocked, "first"});
+  pair.push_back({a, "second"});
+  FileWriter::Write(std::move(pair), 0644, "The pair could not be written");
+  FileWriter::Wait();
+  EXPECT_EQ(Files::ReadText(a), "a19") << "what follows a failed file is not written";
+  EXPECT_TRUE(log.Contains("Cannot replace " + blocked));
+  EXPECT_TRUE(log.Contains("The pair could not be written"));
+  Frames(2);
+  EXPECT_EQ(log.Errors(), 2) << "told once";
 }
 
 TEST_F(PreferencesTest, AWriteInterruptedBeforeTheRenameLeavesThePreviousFile) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/app/Log.h"
+#include "platform/storage/FileWriter.h"
 #include "platform/storage/Files.h"
 
 namespace quor {
@@ -216,9 +217,13 @@ bool PlayGamesService::WriteCopy(const std::string& name, const CloudCopy& copy,
   if (!SafeName(name)) return false;
   Files::CreateDirectories(Files::Parent(FileOf(name, otherDevice, ".bin")));
   const nlohmann::json meta = {{"description", copy.description}, {"totalTimePlayed", copy.played.TotalSeconds()}};
-  // The bytes first: a description never stands for bytes that were not written.
-  return Files::WriteAtomic(FileOf(name, otherDevice, ".bin"), copy.data) &&
-         Files::WriteAtomic(FileOf(name, otherDevice, ".json"), meta.dump(2) + "\n");
+  // The bytes first: a description never stands for bytes that were not written. Written
+  // behind the frame, as a real service's upload goes; reads of the copy wait for it.
+  std::vector<FileWriter::File> files;
+  files.push_back({FileOf(name, otherDevice, ".bin"), std::string(copy.data.begin(), copy.data.end())});
+  files.push_back({FileOf(name, otherDevice, ".json"), meta.dump(2) + "\n"});
+  FileWriter::Write(std::move(files), 0644, "Cannot write the cloud copy " + name);
+  return true;
 }
 
 void PlayGamesService::Open(const std::string& name, playgames::DataSource source, playgames::ConflictPolicy policy,

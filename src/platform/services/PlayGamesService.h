@@ -83,6 +83,8 @@ class PlayGamesService {
   // The cloud folder and one saved game's files there (or another device's).
   std::string CloudFolder() const;
   std::optional<CloudCopy> ReadCopy(const std::string& name, bool otherDevice = false) const;
+  // Written behind the frame: false only for a name that may not be written; a failure of
+  // the disk is logged on the main thread later.
   bool WriteCopy(const std::string& name, const CloudCopy& copy, bool otherDevice = false) const;
 
   // Every report this run, in order, accepted or not.

@@ -12,6 +12,7 @@
 #include "platform/services/FirebaseService.h"
 #include "platform/services/NotificationService.h"
 #include "platform/services/PlayGamesService.h"
+#include "platform/storage/FileWriter.h"
 #include "platform/storage/Files.h"
 
 namespace quor {
@@ -114,9 +115,9 @@ nlohmann::json Services::ReadSettings(const std::string& name) {
 bool Services::WriteState(const std::string& file, const nlohmann::json& state) {
   Files::CreateDirectories(Folder());
   const std::string path = PathOf(file);
-  if (Files::WriteAtomic(path, state.dump(2) + "\n")) return true;
-  Log::Error("Cannot write the service state " + path);
-  return false;
+  // Written behind the frame: a stand-in answers later anyway, and reads wait for it.
+  FileWriter::Write(path, state.dump(2) + "\n", 0644, "Cannot write the service state " + path);
+  return true;
 }
 
 void Services::KnobTypeError(const char* key) {

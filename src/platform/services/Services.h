@@ -67,7 +67,8 @@ class Services : public EngineModule {
   // A stand-in's knobs: the object in "services/<name>.json", or an empty object when the
   // file is missing or unreadable (logged).
   static nlohmann::json ReadSettings(const std::string& name);
-  // Writes a stand-in's state file whole; false (logged) when it cannot.
+  // Writes a stand-in's state file whole, behind the frame (see FileWriter); a failure is
+  // logged on the main thread later. Always true.
   static bool WriteState(const std::string& file, const nlohmann::json& state);
   // One knob of a settings object: its value, or the fallback when it is missing or of
   // another type (logged).

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "platform/app/Log.h"
+#include "platform/storage/FileWriter.h"
 
 namespace quor {
 namespace {
@@ -45,6 +46,7 @@ bool SyncDirectory(const std::string& dir) {
 
 // On failure `whyNot` says what went wrong, with the file named.
 bool WriteAtomicRaw(const std::string& path, const char* data, size_t size, unsigned mode, std::string& whyNot) {
+  FileWriter::Settle(path);
   whyNot.clear();
   const std::string dir = Files::Parent(path);
   if (!dir.empty()) Files::CreateDirectories(dir);
@@ -82,6 +84,7 @@ bool WriteAtomicLogged(const std::string& path, const char* data, size_t size, u
 }  // namespace
 
 std::optional<std::string> Files::ReadText(const std::string& path) {
+  FileWriter::Settle(path);
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream out;
@@ -90,6 +93,7 @@ std::optional<std::string> Files::ReadText(const std::string& path) {
 }
 
 std::optional<std::string> Files::ReadText(const std::string& path, std::string& whyNot) {
+  FileWriter::Settle(path);
   whyNot.clear();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -132,11 +136,13 @@ bool Files::WriteAtomic(const std::string& path, const std::string& data, unsign
 }
 
 bool Files::Exists(const std::string& path) {
+  FileWriter::Settle(path);
   std::error_code ec;
   return std::filesystem::exists(path, ec);
 }
 
 bool Files::Delete(const std::string& path) {
+  FileWriter::Settle(path);
   std::error_code ec;
   return std::filesystem::remove(path, ec);
 }
@@ -147,6 +153,8 @@ bool Files::Rename(const std::string& from, const std::string& to) {
 }
 
 bool Files::Rename(const std::string& from, const std::string& to, std::string& whyNot) {
+  FileWriter::Settle(from);
+  FileWriter::Settle(to);
   if (failRename) {
     whyNot = std::strerror(EACCES);
     return false;
@@ -164,6 +172,7 @@ bool Files::CreateDirectories(const std::string& path) {
 }
 
 std::vector<std::string> Files::List(const std::string& directory) {
+  FileWriter::Settle(directory);
   std::vector<std::string> out;
   std::error_code ec;
   for (auto& entry : std::filesystem::directory_iterator(directory, ec)) out.push_back(entry.path().filename().string());

@@ -6,11 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <optional>
-#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -19,8 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/app/Log.h"
-#include "platform/app/MainThread.h"
 #include "platform/app/RunState.h"
+#include "platform/storage/FileWriter.h"
 #include "platform/storage/Files.h"
 #include "platform/text/Utf.h"
 
@@ -68,111 +63,6 @@ struct Claim {
 };
 
 Claim& C() { return RunState::Get<Claim>(); }
-
-// What a write on the writer's thread could not do, told on the main thread (where the log's
-// listeners expect errors), once each.
-struct Failures {
-  std::mutex mutex;
-  std::vector<std::string> lines;
-
-  void Add(std::vector<std::string> more) {
-    std::lock_guard lock(mutex);
-    for (auto& line : more) lines.push_back(std::move(line));
-  }
-  void Tell() {
-    std::vector<std::string> told;
-    {
-      std::lock_guard lock(mutex);
-      told.swap(lines);
-    }
-    for (const std::string& line : told) Log::Error(line);
-  }
-};
-
-// Writes the store's file on a thread of its own, so that a frame never waits for the disk.
-// Only the newest text waiting is written (an older one it replaces would be written over at
-// once anyway); the end of the run, a restart and a save that waits all wait for the write
-// in flight first, so the newest text is always the one left on disk.
-class Writer {
- public:
-  Writer() = default;
-  Writer(const Writer&) = delete;
-  Writer& operator=(const Writer&) = delete;
-  ~Writer() {
-    Flush();
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    changed_.notify_all();
-    if (thread_.joinable()) thread_.join();
-    failures_->Tell();
-  }
-
-  void Put(std::string path, std::string text) {
-    {
-      std::lock_guard lock(mutex_);
-      waiting_ = Pending{std::move(path), std::move(text)};
-      if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
-    }
-    changed_.notify_all();
-  }
-  // Forgets what waits unwritten (a newer text is about to be written) and waits for the
-  // write in flight.
-  void Drop() {
-    std::unique_lock lock(mutex_);
-    waiting_.reset();
-    changed_.wait(lock, [this] { return !busy_; });
-  }
-  // Waits until everything put is on disk, then tells what failed.
-  void Flush() {
-    {
-      std::unique_lock lock(mutex_);
-      changed_.wait(lock, [this] { return !busy_ && !waiting_; });
-    }
-    failures_->Tell();
-  }
-
- private:
-  struct Pending {
-    std::string path;
-    std::string text;
-  };
-
-  void Run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      changed_.wait(lock, [this] { return stop_ || waiting_; });
-      if (!waiting_) return;
-      Pending write = std::move(*waiting_);
-      waiting_.reset();
-      busy_ = true;
-      lock.unlock();
-      std::string whyNot;
-      if (!Files::WriteAtomic(write.path, write.text, 0600, whyNot)) {
-        std::vector<std::string> lines;
-        if (!whyNot.empty()) lines.push_back(whyNot);
-        lines.push_back("The preferences could not be saved to " + write.path);
-        failures_->Add(std::move(lines));
-        MainThread::Post([failures = failures_] { failures->Tell(); });
-      }
-      lock.lock();
-      busy_ = false;
-      changed_.notify_all();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::optional<Pending> waiting_;
-  bool busy_ = false;
-  bool stop_ = false;
-  // Shared with the work posted to the main thread, which may outlive the writer.
-  std::shared_ptr<Failures> failures_ = std::make_shared<Failures>();
-  std::thread thread_;
-};
-
-Writer& W() { return RunState::Get<Writer>(); }
 
 std::string Stamp() {
   char stamp[32];
@@ -272,8 +162,6 @@ Json& Values() {
   Store& s = S();
   const std::string path = Preferences::FilePath();
   if (s.loaded && s.path == path) return s.values;
-  // A write still going to the old file ends first (and one to this file is read back).
-  W().Flush();
   s = Store{};
   s.loaded = true;
   s.path = path;
@@ -355,9 +243,6 @@ bool Preferences::Save() {
   if (!Problem().empty()) return false;  // told once, when it was found
   const std::string path = FilePath();
   Files::CreateDirectories(Files::Parent(path));
-  // What waits for the writer's thread is older than this text.
-  W().Drop();
-  W().Flush();
   if (!KeepBeforeWrite(s, path)) return false;
   if (!Files::WriteAtomic(path, FileText(values), 0600)) {
     Log::Error("The preferences could not be saved to " + path);
@@ -375,10 +260,11 @@ void Preferences::SaveInBackground() {
     Save();
     return;
   }
-  W().Put(FilePath(), FileText(values));
+  const std::string path = FilePath();
+  FileWriter::Write(path, FileText(values), 0600, "The preferences could not be saved to " + path);
 }
 
-void Preferences::WaitForWrites() { W().Flush(); }
+void Preferences::WaitForWrites() { FileWriter::Wait(); }
 
 bool Preferences::ClaimFolder() {
   Claim& c = C();
@@ -411,7 +297,7 @@ bool Preferences::ClaimFolder() {
 std::string Preferences::Problem() { return C().problem.empty() ? S().refusal : C().problem; }
 
 void Preferences::Forget() {
-  W().Flush();
+  FileWriter::Wait();
   S() = Store{};
   // A restart lets go of the folder too.
   C().Release();

@@ -27,9 +27,9 @@ class Preferences {
   static void DeleteAll();
   // Writes the store to disk and waits for it; false (logged) when it could not or may not.
   static bool Save();
-  // The same without waiting: a snapshot of the store is written on a thread of the store's
-  // own, the newest snapshot winning. A failure is logged on the main thread at a later
-  // frame (or at the next wait); the end of the run waits for the write.
+  // The same without waiting: a snapshot of the store is written by the FileWriter, the
+  // newest snapshot winning. A failure is logged on the main thread at a later frame (or at
+  // the next wait); the end of the run waits for the write.
   static void SaveInBackground();
   // Waits until every write is on disk and logs what failed.
   static void WaitForWrites();
