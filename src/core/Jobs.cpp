@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/engine/Engine.h"
 #include "platform/scene/ComponentRegistry.h"
 
 QUOR_COMPONENT(Jobs);
@@ -23,7 +24,11 @@ void Jobs::AddJob(Job job) {
 void Jobs::OnBegin() {
   if (worker_.joinable()) return;
   stop_ = false;
-  worker_ = std::thread([this] { Run(); });
+  // Under the virtual clock a frame waits for what the worker builds in the frame it is due
+  // (so that a run repeats exactly): a nicer worker would only make that frame longer.
+  const bool virtualClock = quor::Engine::Exists() && quor::Engine::Current().Config().virtualClock;
+  const int niceness = virtualClock ? 0 : WorkerNiceness;
+  worker_ = std::thread([this, niceness] { Run(niceness); });
 }
 
 void Jobs::OnTeardown() {
@@ -39,11 +44,13 @@ void Jobs::Stop() {
   if (worker_.joinable()) worker_.join();
 }
 
-void Jobs::Run() {
+void Jobs::Run(int niceness) {
   // Behind the frame, yet never starved by other busy programs as an idle-only thread would
   // be: the frame waits behind a fade for what this thread builds.
-  const int nice = getpriority(PRIO_PROCESS, 0);
-  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), std::min(19, nice + WorkerNiceness));
+  if (niceness > 0) {
+    const int nice = getpriority(PRIO_PROCESS, 0);
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), std::min(19, nice + niceness));
+  }
   for (;;) {
     Job job;
     {

@@ -12,7 +12,8 @@
 class Jobs : public SingletonComponent<Jobs> {
  public:
   using Job = std::function<void()>;
-  // How much nicer than the game the worker runs (up to the largest nice value, 19).
+  // How much nicer than the game the worker runs (up to the largest nice value, 19), except
+  // under the virtual clock, where frames wait for it.
   static constexpr int WorkerNiceness = 10;
 
   ~Jobs() override;
@@ -27,7 +28,7 @@ class Jobs : public SingletonComponent<Jobs> {
   bool WorkerRunning() const { return worker_.joinable(); }
 
  private:
-  void Run();
+  void Run(int niceness);
   void Stop();
 
   std::mutex mutex_;

@@ -26,6 +26,12 @@ bool WaitFor(const std::function<bool()>& done) {
 class JobsTest : public EngineTest {
  protected:
   Jobs* Make() { return Object::Create("Jobs")->AddComponent<Jobs>(); }
+  EngineConfig Config() const override {
+    EngineConfig c;
+    c.virtualClock = !realClock_;
+    return c;
+  }
+  bool realClock_ = false;
 };
 
 TEST_F(JobsTest, JobsRunInOrderOneAtATimeAndThoseAddedBeforeTheStartWait) {
@@ -63,17 +69,25 @@ TEST_F(JobsTest, JobsRunInOrderOneAtATimeAndThoseAddedBeforeTheStartWait) {
   EXPECT_EQ(overlaps, 0);
 }
 
-TEST_F(JobsTest, TheWorkerRunsAtANormalPolicyBehindTheGame) {
-  Jobs* jobs = Make();
-  Frames(1);
-  std::atomic<int> policy{-1}, nice{-100};
-  jobs->AddJob([&] {
-    nice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
-    policy = sched_getscheduler(0);
-  });
-  ASSERT_TRUE(WaitFor([&] { return policy.load() != -1; }));
-  EXPECT_EQ(policy, SCHED_OTHER);  // an idle-only thread gets nothing while other programs are busy
-  EXPECT_EQ(nice, std::min(19, getpriority(PRIO_PROCESS, 0) + Jobs::WorkerNiceness));
+TEST_F(JobsTest, TheWorkerRunsAtANormalPolicyBehindTheGameUnlessFramesWaitForIt) {
+  // The real clock's game runs ahead of the worker; under the virtual clock frames wait for it.
+  for (const bool virtualClock : {false, true}) {
+    SCOPED_TRACE(virtualClock ? "virtual clock" : "real clock");
+    realClock_ = !virtualClock;
+    TearDown();
+    SetUp();
+    Jobs* jobs = Make();
+    Frames(1);
+    std::atomic<int> policy{-1}, nice{-100};
+    jobs->AddJob([&] {
+      nice = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+      policy = sched_getscheduler(0);
+    });
+    ASSERT_TRUE(WaitFor([&] { return policy.load() != -1; }));
+    EXPECT_EQ(policy, SCHED_OTHER);  // an idle-only thread gets nothing while other programs are busy
+    const int game = getpriority(PRIO_PROCESS, 0);
+    EXPECT_EQ(nice, virtualClock ? game : std::min(19, game + Jobs::WorkerNiceness));
+  }
 }
 
 TEST_F(JobsTest, AThrowingJobIsLoggedAndTheWorkerGoesOn) {
