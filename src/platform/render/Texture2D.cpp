@@ -77,6 +77,18 @@ void Texture2D::Reinitialize(int width, int height, TextureFormat format) {
   Apply();
 }
 
+void Texture2D::Reinitialize(int width, int height, TextureFormat format, std::vector<uint8_t> pixels) {
+  width_ = std::max(1, width);
+  height_ = std::max(1, height);
+  format_ = format;
+  if (pixels.size() == ByteCount(width_, height_, Channels())) {
+    pixels_ = std::move(pixels);
+  } else {
+    pixels_.assign(ByteCount(width_, height_, Channels()), 0);
+  }
+  Apply();
+}
+
 glm::vec4 Texture2D::GetPixel(int x, int y) const {
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);

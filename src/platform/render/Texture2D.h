@@ -34,6 +34,9 @@ class Texture2D : public Texture {
   // A new size and format; the pixels become black.
   void Reinitialize(int width, int height, TextureFormat format);
   void Reinitialize(int width, int height) { Reinitialize(width, height, format_); }
+  // The same, taking `pixels` (made elsewhere, e.g. on another thread) when they are the
+  // size asked for, or zeros when not.
+  void Reinitialize(int width, int height, TextureFormat format, std::vector<uint8_t> pixels);
 
   // Colours in 0..1; outside the image, GetPixel answers the nearest edge pixel and SetPixel does nothing.
   glm::vec4 GetPixel(int x, int y) const;

@@ -159,6 +159,19 @@ bool FontAsset::BakeOne() {
     ++inFlight_;
   }
   Baked baked{key};
+  bool makeAtlas = false;
+  {
+    std::lock_guard lock(mutex_);
+    makeAtlas = !atlasPixelsAsked_;
+    atlasPixelsAsked_ = true;
+  }
+  if (makeAtlas) {
+    // The megabytes of the full-size atlas are cleared here, not in the frame that places
+    // the first glyphs.
+    std::vector<uint8_t> pixels(static_cast<size_t>(atlasWidth_) * atlasHeight_ * 4, 0);
+    std::lock_guard lock(mutex_);
+    atlasPixels_ = std::move(pixels);
+  }
   FT_Face ft = faces_[key >> 32]->bakeFace;
   if (FT_Load_Glyph(ft, static_cast<FT_UInt>(key & 0xffffffffu), FT_LOAD_DEFAULT | FT_LOAD_NO_HINTING) == 0 &&
       ft->glyph->format == FT_GLYPH_FORMAT_OUTLINE && ft->glyph->outline.n_points > 0 &&
@@ -195,13 +208,15 @@ void FontAsset::BakeAllNow() {
 
 bool FontAsset::Pump() {
   std::vector<Baked> done;
+  std::vector<uint8_t> pixels;
   {
     std::lock_guard lock(mutex_);
     done.swap(baked_);
+    if (!done.empty()) pixels.swap(atlasPixels_);
   }
   if (done.empty()) return false;
   if (!atlasSized_) {
-    atlas_->Reinitialize(atlasWidth_, atlasHeight_);
+    atlas_->Reinitialize(atlasWidth_, atlasHeight_, atlas_->Format(), std::move(pixels));
     atlasSized_ = true;
   }
   dirtyFrom_ = atlas_->Height();

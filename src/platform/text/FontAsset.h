@@ -99,6 +99,9 @@ class FontAsset : public std::enable_shared_from_this<FontAsset> {
   int atlasWidth_ = 1024;
   int atlasHeight_ = 1024;
   bool atlasSized_ = false;  // the atlas has its full size (it has had glyphs)
+  // The atlas's full-size pixels, made by the first bake off the frame; under mutex_.
+  bool atlasPixelsAsked_ = false;
+  std::vector<uint8_t> atlasPixels_;
   int shelfX_ = 0;
   int shelfY_ = 0;
   int shelfHeight_ = 0;
