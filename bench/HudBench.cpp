@@ -22,6 +22,9 @@ namespace {
 // One whole headless frame of the real game in flight from platform 8 on one thruster, with the
 // head-up display on screen: the fuel bar following a tank that never runs dry, and the coin and
 // combo counters (a supply box has been opened), the coin counter counting up a gain.
+// The flight has a set length (100 s): the camera keeps platform 8 in view while the lander
+// flies on, so the world built between them, and each frame with it, grows all the way; a
+// length left to the benchmark's timer would make the figure depend on that timer.
 void BM_FrameInFlightWithHud(benchmark::State& state) {
   const auto dir = std::filesystem::temp_directory_path() / ("quor-bench-hud-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
@@ -71,6 +74,6 @@ void BM_FrameInFlightWithHud(benchmark::State& state) {
   quor::Preferences::Forget();
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_FrameInFlightWithHud)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameInFlightWithHud)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 }  // namespace

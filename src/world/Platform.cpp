@@ -125,6 +125,7 @@ void Platform::OnBegin() {
   for (auto& lamp : LightSequence) {
     if (lamp) lamp->SetActive(false);
   }
+  litLamp_ = -1;
   if (!SupplyBox) {
     const quor::Scene* scene = GetObject().GetScene();
     quor::Log::Error("No SupplyBox for platforms in world " + (scene ? scene->Name() : std::string()));
@@ -262,6 +263,8 @@ void Platform::UpdateLamps() {
   const bool alarm = sequence && sequence->IsPlaying();
   SaveGame& save = SaveGame::Instance();
   const int lit = alarm ? -1 : LitLamp(save.Loop(), save.MaxLanderPlatform(), Index, static_cast<int>(LightSequence.size()));
+  if (lit == litLamp_) return;
+  litLamp_ = lit;
   for (size_t i = 0; i < LightSequence.size(); ++i) {
     quor::Object* lamp = LightSequence[i].Get();
     const bool on = static_cast<int>(i) == lit;

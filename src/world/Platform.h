@@ -120,6 +120,9 @@ class Platform : public quor::Component, public PrefabInterface {
   void UpdateFriendMarker();
 
   glm::vec3 lastPosition_{0.0f};
+  // The lamp last lit (-1: none), so that the lamps are walked only when it changes; -2 until
+  // they are first set.
+  int litLamp_ = -2;
   bool showSupplyBox_ = false;
   bool showTryCharacter_ = false;
   bool showRateUs_ = false;

@@ -1,5 +1,7 @@
 #include "world/PrePositionsGenerator.h"
 
+#include <algorithm>
+
 #include "platform/scene/Fields.h"
 #include "platform/scene/Object.h"
 
@@ -14,20 +16,21 @@ glm::vec3 PrePositionsGenerator::GetInstancePosition(int n) const {
 }
 
 void PrePositionsGenerator::Generate(WorldGenerator&, float startX, float endX) {
-  ClearKeepAlive();
   const int offset = WorldOffset();
   const float s = static_cast<float>(offset) + startX - ExtraBounds;
   const float e = static_cast<float>(offset) + endX + ExtraBounds;
   const int count = Count();
+  if (count <= 0) ClearKeepAlive();
   if (count > 0) {
     const auto& values = PrePosition->Values;
     const auto at = [&](int k) { return values[static_cast<size_t>(k)].Position.x; };
     const int a = FindX(s, 0, count - 1, at), b = FindX(e, 0, count - 1, at);
+    StartWindow(a + 1, std::min(b + 2, count));
     for (int k = a; k <= b + 1 && k < count; ++k) {
       const ::PrePosition::Value& value = values[static_cast<size_t>(k)];
       if (!value.Enabled || value.Position.x < s || value.Position.x > e || !ShouldPlaceInstance()) continue;
       const int n = k + 1;
-      if (KeepAlive(n)) continue;
+      if (KeepPlaced(n)) continue;
       PrefabGeneratorInstance* instance = TakeInstance(false);
       if (!instance) continue;
       Number(*instance, n);

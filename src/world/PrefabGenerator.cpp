@@ -1,5 +1,6 @@
 #include "world/PrefabGenerator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/Game.h"
@@ -147,18 +148,46 @@ void PrefabGenerator::ClearKeepAlive() {
   }
 }
 
+void PrefabGenerator::StartWindow(int first, int last) {
+  windowFirst_ = first;
+  windowPlaced_.assign(static_cast<size_t>(std::max(0, last - first + 1)), nullptr);
+  for (auto& ref : CurrentInstances) {
+    PrefabGeneratorInstance* instance = ref.Get();
+    if (!instance) continue;
+    instance->KeepAlive = false;
+    const int i = instance->Index - first;
+    // The first of a number is the one Placed finds.
+    if (i >= 0 && i < static_cast<int>(windowPlaced_.size()) && !windowPlaced_[static_cast<size_t>(i)]) {
+      windowPlaced_[static_cast<size_t>(i)] = instance;
+    }
+  }
+}
+
+bool PrefabGenerator::KeepPlaced(int n) {
+  const int i = n - windowFirst_;
+  if (i < 0 || i >= static_cast<int>(windowPlaced_.size())) return KeepAlive(n);
+  PrefabGeneratorInstance* instance = windowPlaced_[static_cast<size_t>(i)];
+  if (!instance || !instance->IsAlive()) return false;
+  instance->KeepAlive = true;
+  return true;
+}
+
 void PrefabGenerator::PoolUnkept() {
-  std::vector<quor::Ref<PrefabGeneratorInstance>> kept;
-  for (auto& instance : CurrentInstances) {
+  // In place: the kept ones move down, the rest go to the pool; the dead are dropped.
+  size_t kept = 0;
+  for (size_t i = 0; i < CurrentInstances.size(); ++i) {
+    PrefabGeneratorInstance* instance = CurrentInstances[i].Get();
     if (!instance) continue;
     if (instance->KeepAlive) {
-      kept.push_back(instance);
+      if (kept != i) CurrentInstances[kept] = std::move(CurrentInstances[i]);
+      ++kept;
       continue;
     }
-    InstancePool.push_back(instance);
+    InstancePool.push_back(std::move(CurrentInstances[i]));
     instance->GetObject().SetActive(false);
   }
-  CurrentInstances = std::move(kept);
+  CurrentInstances.resize(kept);
+  windowPlaced_.clear();
 }
 
 PrefabGeneratorInstance* PrefabGenerator::TakeInstance(bool activateClone) {
@@ -185,25 +214,28 @@ void PrefabGenerator::Number(PrefabGeneratorInstance& instance, int n) {
   instance.Index = n;
   instance.KeepAlive = true;
   CurrentInstances.emplace_back(&instance);
+  const int i = n - windowFirst_;
+  if (i >= 0 && i < static_cast<int>(windowPlaced_.size())) windowPlaced_[static_cast<size_t>(i)] = &instance;
 }
 
 void PrefabGenerator::Generate(WorldGenerator&, float startX, float endX) {
   TakePositions();
   if (positions_.empty()) GeneratePositions();
-  ClearKeepAlive();
   const int offset = WorldOffset();
   const float s = startX - ExtraBounds, e = endX + ExtraBounds;
   const int count = static_cast<int>(positions_.size());
+  if (count <= 0) ClearKeepAlive();
   if (count > 0) {
     const auto at = [&](int k) { return positions_[static_cast<size_t>(k)] - static_cast<float>(offset); };
     const int a = FindX(s, 0, count - 1, at), b = FindX(e, 0, count - 1, at);
+    StartWindow(a + 1, std::min(b + 2, count));
     const float keptFrom = generatedStartX_ - static_cast<float>(offset);
     const float keptTo = generatedEndX_ - static_cast<float>(offset);
     for (int k = a; k <= b + 1 && k < count; ++k) {
       const float p = at(k);
       if (p < s || p > e) continue;
       // A position of the last window is never placed anew, even when it stayed empty.
-      if (p >= keptFrom && p <= keptTo) KeepAlive(k + 1);
+      if (p >= keptFrom && p <= keptTo) KeepPlaced(k + 1);
       else PlaceInstance(p, k + 1);
     }
   }
@@ -213,7 +245,7 @@ void PrefabGenerator::Generate(WorldGenerator&, float startX, float endX) {
 }
 
 void PrefabGenerator::PlaceInstance(float x, int n) {
-  if (KeepAlive(n)) return;
+  if (KeepPlaced(n)) return;
   if (!CanPlaceInstance(x)) return;
   PrefabGeneratorInstance* instance = TakeInstance(true);
   if (!instance) return;

@@ -87,6 +87,11 @@ class PrefabGenerator : public quor::Component {
   void Number(PrefabGeneratorInstance& instance, int n);
   PrefabGeneratorInstance* Placed(int n) const;
   void ClearKeepAlive();
+  // ClearKeepAlive, and from then on until the call ends the placed instances numbered
+  // first..last are found by number at once (a window holds hundreds of them).
+  void StartWindow(int first, int last);
+  // KeepAlive through the window's index.
+  bool KeepPlaced(int n);
   void PoolUnkept();
 
   // Taken lazily from the thread that makes them, hence mutable.
@@ -102,6 +107,10 @@ class PrefabGenerator : public quor::Component {
   // Takes the positions made off the frame, once they are done.
   void TakePositions() const;
   void PlaceInstance(float x, int n);
+
+  // The window's index: the instance numbered windowFirst_ + i, or none.
+  std::vector<PrefabGeneratorInstance*> windowPlaced_;
+  int windowFirst_ = 0;
 
   // Positions being made on a thread of their own, from the wake until first needed.
   struct Made {

@@ -250,11 +250,26 @@ void PhysicsWorld::RemoveJoint(Joint& j) {
 
 // ---- Structure: which collider belongs to which body, and the Bullet objects -----------------
 
+void PhysicsWorld::IndexBodies() {
+  bodyOf_.clear();
+  for (auto& b : bodies_) {
+    if (!b->owner->IsAlive()) continue;
+    const Object* o = &b->owner->GetObject();
+    auto [it, added] = bodyOf_.try_emplace(o, b.get());
+    if (added) continue;
+    // Two bodies on one object: the first of its components, as a walk over them finds.
+    for (auto* rb : o->GetComponents<RigidBody>()) {
+      if (rb->proxy_) {
+        it->second = rb->proxy_;
+        break;
+      }
+    }
+  }
+}
+
 BodyProxy* PhysicsWorld::FindBody(const Collider& c) const {
   for (const Object* o = &c.GetObject(); o; o = o->Parent()) {
-    for (auto* rb : o->GetComponents<RigidBody>()) {
-      if (rb->proxy_) return rb->proxy_;
-    }
+    if (auto it = bodyOf_.find(o); it != bodyOf_.end()) return it->second;
   }
   return nullptr;
 }
@@ -290,6 +305,7 @@ void PhysicsWorld::Attach(ColliderProxy& p, BodyProxy* body) {
 
 void PhysicsWorld::ResolveStructure() {
   structureDirty_ = false;
+  IndexBodies();
   for (auto& p : colliders_) {
     if (p->shapeDirty) {
       // Whatever holds the old shape lets go of it first.

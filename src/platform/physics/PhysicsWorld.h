@@ -188,6 +188,9 @@ class PhysicsWorld {
   };
 
   void ResolveStructure();
+  // Which object carries which body, for FindBody: made at the start of each resolve.
+  void IndexBodies();
+  // The body of the nearest object up from the collider's that carries one.
   BodyProxy* FindBody(const Collider& c) const;
   void Attach(ColliderProxy& p, BodyProxy* body);
   void TakeOutOfWorld(BodyProxy& b);
@@ -226,6 +229,7 @@ class PhysicsWorld {
   std::vector<std::unique_ptr<BodyProxy>> bodies_;
   std::vector<std::unique_ptr<JointProxy>> joints_;
   std::vector<ColliderProxy*> meshes_;
+  std::unordered_map<const Object*, BodyProxy*> bodyOf_;
   uint64_t nextColliderId_ = 1;
   bool structureDirty_ = false;
   bool jointsPending_ = false;
