@@ -22,10 +22,11 @@ namespace {
 // One whole headless frame of the real game in flight from platform 8 on one thruster, with the
 // head-up display on screen: the fuel bar following a tank that never runs dry, and the coin and
 // combo counters (a supply box has been opened), the coin counter counting up a gain.
-// The flight has a set length (100 s): the camera keeps platform 8 in view while the lander
-// flies on, so the world built between them, and each frame with it, grows all the way; a
-// length left to the benchmark's timer would make the figure depend on that timer.
-void BM_FrameInFlightWithHud(benchmark::State& state) {
+// The flight has a set length, 20 s (a hop) or 100 s: the camera keeps the next platform in
+// view while the lander flies on, so the world built between them, and each frame with it,
+// grows all the way; a length left to the benchmark's timer would make the figure depend on
+// that timer.
+void BM_FrameInFlightWithHud(benchmark::State& state, int /*frames*/) {
   const auto dir = std::filesystem::temp_directory_path() / ("quor-bench-hud-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   quor::Paths::SetPersistentData(dir.string());
@@ -74,6 +75,7 @@ void BM_FrameInFlightWithHud(benchmark::State& state) {
   quor::Preferences::Forget();
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_FrameInFlightWithHud)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+BENCHMARK_CAPTURE(BM_FrameInFlightWithHud, hop, 1200)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+BENCHMARK_CAPTURE(BM_FrameInFlightWithHud, long_flight, 6000)->Unit(benchmark::kMicrosecond)->Iterations(6000);
 
 }  // namespace

@@ -868,7 +868,22 @@ void PhysicsWorld::Send(const Event& e, bool sideA) {
     }
   }
 
-  std::vector<Ref<Component>> targets;
+  // The list of one event's receivers keeps its room between events; a handler that makes
+  // this run again (none does today) gets a list of its own.
+  std::vector<Ref<Component>> own;
+  std::vector<Ref<Component>>& targets = sending_ ? own : targets_;
+  struct Sending {
+    bool& flag;
+    std::vector<Ref<Component>>& list;
+    bool outer;
+    ~Sending() {
+      if (outer) {
+        list.clear();
+        flag = false;
+      }
+    }
+  } sending{sending_, targets, !sending_};
+  sending_ = true;
   auto collect = [&targets](Object& o) {
     for (auto& c : o.Components()) targets.emplace_back(c.get());
   };

@@ -238,6 +238,8 @@ class PhysicsWorld {
   std::vector<Touch> previous_, current_;
   std::unordered_map<PairKey, size_t, PairHash> previousIndex_, currentIndex_;
   std::vector<Event> events_;
+  std::vector<Ref<Component>> targets_;
+  bool sending_ = false;
 };
 
 // The world of the running engine's physics facility, or none.

@@ -21,7 +21,9 @@ const std::string& Component::Name() const { return object_->Name(); }
 std::string Component::TypeName() const { return ComponentRegistry::NameOf(typeid(*this)); }
 
 bool Component::IsActiveAndEnabled() const {
-  return enabled_ && IsAlive() && object_ && object_->ActiveInHierarchy();
+  // The flags before the life tokens: most components asked in a frame's walk sit in pooled,
+  // inactive objects, and the tokens live elsewhere in memory.
+  return enabled_ && object_ && object_->activeInHierarchy_ && IsAlive() && object_->IsAlive();
 }
 
 void Component::SetEnabled(bool enabled) {

@@ -66,9 +66,13 @@ void Utf::AppendUtf8(std::string& out, char32_t cp) {
 }
 
 std::string Utf::Valid(std::string_view text) {
-  std::string out;
+  // Plain ASCII (every key the game reads each frame) is copied whole.
+  size_t pos = 0;
+  while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80) ++pos;
+  std::string out(text.substr(0, pos));
+  if (pos == text.size()) return out;
   out.reserve(text.size());
-  for (size_t pos = 0; pos < text.size();) {
+  while (pos < text.size()) {
     if (static_cast<unsigned char>(text[pos]) < 0x80) {
       out += text[pos++];
     } else {

@@ -10,6 +10,8 @@ TEST(UtfTest, RoundTripsEveryPlane) {
   const std::u16string units = Utf::ToUtf16(text);
   EXPECT_EQ(units, (std::u16string{u'a', 0x00E9, 0x20AC, 0xD83D, 0xDE80}));
   EXPECT_EQ(Utf::ToUtf8(units), text);
+  // Valid text stays as it is, whether it starts plain or not.
+  for (const std::string& t : {text, "key" + text, std::string("plain"), std::string()}) EXPECT_EQ(Utf::Valid(t), t);
 }
 
 TEST(UtfTest, MalformedInputReadsAsReplacement) {
@@ -26,7 +28,11 @@ TEST(UtfTest, MalformedInputReadsAsReplacement) {
       {"ab\xE2\x82", "ab" + replacement + replacement},  // cut short
       {"\x80x", replacement + "x"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Utf::ToUtf8(Utf::ToUtf16(c.in)), c.out);
+  for (const auto& c : cases) {
+    EXPECT_EQ(Utf::ToUtf8(Utf::ToUtf16(c.in)), c.out);
+    EXPECT_EQ(Utf::Valid(c.in), c.out);
+    EXPECT_EQ(Utf::Valid("key" + c.in), "key" + c.out);
+  }
   EXPECT_EQ(Utf::ToUtf8(std::u16string{0xD800, u'x'}), replacement + "x");
   EXPECT_EQ(Utf::ToUtf8(std::u16string{0xDC00}), replacement);
 }
