@@ -75,12 +75,17 @@ void TextureCustomizer::Apply() {
       // A renderer lit by its own ramp keeps it.
       if (entry.Source == TextureClass::RampGame && TextureName(shared->GetTexture("_LightRamp")) == "Ramp_Self") continue;
       if (SharesCopies(*shared)) {
+        // The last copy in the cache that matches is taken.
+        const std::string& shader = shared->ShaderName();
+        const auto ramp = shared->GetTexture("_LightRamp");
+        const glm::vec2 offset = shared->GetTextureOffset("_MainTex");
+        const glm::vec4 color = shared->GetColor("_Color");
         for (const auto& copy : cache) {
-          if (copy->ShaderName() != shared->ShaderName()) continue;
-          if (copy->HasProperty("_LightRamp") && copy->GetTexture("_LightRamp") != shared->GetTexture("_LightRamp")) continue;
-          if (copy->HasProperty("_MainTex") && copy->GetTextureOffset("_MainTex") != shared->GetTextureOffset("_MainTex")) continue;
+          if (copy->ShaderName() != shader) continue;
+          if (copy->HasProperty("_LightRamp") && copy->GetTexture("_LightRamp") != ramp) continue;
+          if (copy->HasProperty("_MainTex") && copy->GetTextureOffset("_MainTex") != offset) continue;
           // Platforms, coins and landers differ only in colour: each keeps its own.
-          if (copy->HasProperty("_Color") && copy->GetColor("_Color") != shared->GetColor("_Color")) continue;
+          if (copy->HasProperty("_Color") && copy->GetColor("_Color") != color) continue;
           if (copy->Keywords() != shared->Keywords()) continue;
           renderer->SharedMaterial = copy;
         }
@@ -88,7 +93,13 @@ void TextureCustomizer::Apply() {
       if (renderer->SharedMaterial->GetTexture(entry.Target) == texture) continue;
       auto own = renderer->GetMaterial();
       own->SetTexture(entry.Target, texture);
-      cache.push_back(own);
+      // Only copies of the shaders that share are ever looked for, and of a copy kept twice
+      // only its later place counts: each is kept once, at its latest place. (Keeping every
+      // copy made the cache, and each wake's walk of it, grow with everything ever placed.)
+      if (SharesCopies(*own)) {
+        std::erase(cache, own);
+        cache.push_back(own);
+      }
     }
   }
 }
