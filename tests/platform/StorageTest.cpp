@@ -123,7 +123,7 @@ TEST_F(PreferencesTest, FilesWrittenBehindTheFrameReadBackAndAFailedOneStopsWhat
     FileWriter::Write(a, "a" + std::to_string(i));
     FileWriter::Write(b, "b" + std::to_string(i));
   }
-  // Read at once: each read waits for the writes of its file.
+  // Read at once: each read sees the newest text asked for its file.
   EXPECT_EQ(Files::ReadText(a), "a19");
   EXPECT_EQ(Files::ReadText(b), "b19");
   std::vector<FileWriter::File> pair;

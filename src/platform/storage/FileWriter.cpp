@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "platform/app/Log.h"
@@ -66,6 +67,20 @@ class Writer {
       if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
     }
     changed_.notify_all();
+  }
+
+  // The newest text asked for `path` and not on disk yet.
+  std::optional<std::string> Newest(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    for (auto p = waiting_.rbegin(); p != waiting_.rend(); ++p) {
+      for (const FileWriter::File& f : p->files) {
+        if (f.path == path) return f.data;
+      }
+    }
+    for (const FileWriter::File& f : current_) {
+      if (f.path == path) return f.data;
+    }
+    return std::nullopt;
   }
 
   // Whether a write asked for and not done yet is to `path` or, `path` being a folder, into it.
@@ -152,6 +167,11 @@ void FileWriter::Write(std::string path, std::string data, unsigned mode, std::s
 }
 
 void FileWriter::Wait() { W().Flush(); }
+
+std::optional<std::string> FileWriter::Newest(const std::string& path) {
+  if (!Log::OnMainThread()) return std::nullopt;
+  return W().Newest(path);
+}
 
 void FileWriter::Settle(const std::string& path) {
   if (!Log::OnMainThread()) return;

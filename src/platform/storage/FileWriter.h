@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,8 +11,9 @@ namespace quor {
 // write is atomic as Files::WriteAtomic's (temporary file, flushed, renamed). Writes go to
 // disk in the order they were asked for; a write of the same files as one still waiting
 // replaces it (only the newest text matters) and goes to the back of the line. On the main
-// thread a file operation of Files on a file (or folder) with writes outstanding first waits
-// for them, so what was written reads back; the end of the run waits for them too. A failure is logged on the
+// thread a read of a file with writes outstanding gets the newest text asked for, and any
+// other operation of Files on such a file (or folder) first waits for them, so what was
+// written reads back; the end of the run waits for them too. A failure is logged on the
 // main thread, in a later frame's drain of its queue or at the next wait, whichever is first.
 class FileWriter {
  public:
@@ -26,6 +28,9 @@ class FileWriter {
   static void Write(std::string path, std::string data, unsigned mode = 0644, std::string failure = {});
   // Waits for every write asked so far, then logs what failed. Main thread.
   static void Wait();
+  // On the main thread, the newest text asked for `path` that is not on disk yet (a read
+  // takes it instead of waiting for the disk); nothing elsewhere.
+  static std::optional<std::string> Newest(const std::string& path);
   // Wait, when called on the main thread with writes outstanding to `path` or into it (a
   // folder); nothing otherwise.
   static void Settle(const std::string& path);

@@ -84,7 +84,7 @@ bool WriteAtomicLogged(const std::string& path, const char* data, size_t size, u
 }  // namespace
 
 std::optional<std::string> Files::ReadText(const std::string& path) {
-  FileWriter::Settle(path);
+  if (auto newest = FileWriter::Newest(path)) return newest;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream out;
@@ -93,8 +93,8 @@ std::optional<std::string> Files::ReadText(const std::string& path) {
 }
 
 std::optional<std::string> Files::ReadText(const std::string& path, std::string& whyNot) {
-  FileWriter::Settle(path);
   whyNot.clear();
+  if (auto newest = FileWriter::Newest(path)) return newest;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno != ENOENT && errno != ENOTDIR) whyNot = std::strerror(errno);
@@ -136,6 +136,7 @@ bool Files::WriteAtomic(const std::string& path, const std::string& data, unsign
 }
 
 bool Files::Exists(const std::string& path) {
+  if (FileWriter::Newest(path)) return true;
   FileWriter::Settle(path);
   std::error_code ec;
   return std::filesystem::exists(path, ec);

@@ -9,8 +9,8 @@ namespace quor {
 
 // Whole-file reads and writes. Writes are atomic: a temporary file of a name no other write
 // uses is written, flushed to disk and renamed over the old one, so a crash leaves either the
-// old or the new file, and two writers never share a temporary file. On the main thread each
-// operation first waits for the FileWriter's writes asked before it.
+// old or the new file, and two writers never share a temporary file. On the main thread a
+// read sees the FileWriter's writes asked before it, and each other operation waits for them.
 class Files {
  public:
   static std::optional<std::string> ReadText(const std::string& path);
