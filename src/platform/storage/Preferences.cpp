@@ -55,6 +55,8 @@ struct Claim {
   Claim& operator=(const Claim&) = delete;
   ~Claim() { Release(); }
   void Release() {
+    // Whatever is still being written goes to disk while the folder is held.
+    if (lockFd >= 0) FileWriter::Wait();
     if (lockFd >= 0) ::close(lockFd);
     folder.clear();
     lockFd = -1;
