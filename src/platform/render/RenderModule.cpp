@@ -102,9 +102,32 @@ RenderModule::LayerList& RenderModule::RenderersFor(uint32_t mask) {
     }
     l.renderers = renderers;
     l.layers = layers;
-    l.boundsRender = 0;
   }
   return l;
+}
+
+bool RenderModule::Judge(Renderer& renderer, const SeenView& view) {
+  if (!renderer.IsActiveAndEnabled() || !(view.mask & (1u << (renderer.GetObject().Layer() & 31)))) return false;
+  const Mesh* mesh = renderer.DrawnMesh();
+  if (!mesh || mesh->Indices.empty() || !InView(view.planes, renderer.WorldBounds())) return false;
+  renderer.MarkVisible();
+  return true;
+}
+
+bool RenderModule::JudgeLate(Renderer& renderer) {
+  if (device_->DrawsPixels()) return false;  // every camera judged everything it drew
+  const bool samePass = renderer.judgedPass_ == Renderer::pass_;
+  size_t from = samePass ? renderer.judgedViews_ : 0;
+  if (!renderer.watched_) {
+    renderer.watched_ = true;
+    watched_.emplace_back(&renderer);
+  }
+  renderer.judgedPass_ = Renderer::pass_;
+  renderer.judgedViews_ = views_.size();
+  for (; from < views_.size(); ++from) {
+    if (Judge(renderer, views_[from])) return true;
+  }
+  return false;
 }
 
 void RenderModule::RenderCamera(Camera& camera) {
@@ -121,27 +144,20 @@ void RenderModule::RenderCamera(Camera& camera) {
   const glm::vec3 right = camera.GetTransform().Right(), up = camera.GetTransform().Up();
   const bool drawsPixels = device_->DrawsPixels();
   items_.clear();
-  LayerList& layer = RenderersFor(camera.CullingMask);
-  const std::vector<Renderer*>& renderers = layer.list;
   if (!drawsPixels) {
-    // Nothing changes between the cameras of one render: the boxes are found once.
-    if (!inRender_ || layer.boundsRender != render_) {
-      layer.bounds.resize(renderers.size());
-      layer.drawable.resize(renderers.size());
-      for (size_t i = 0; i < renderers.size(); ++i) {
-        const Mesh* mesh = renderers[i]->DrawnMesh();
-        layer.drawable[i] = mesh && !mesh->Indices.empty();
-        if (layer.drawable[i]) layer.bounds[i] = renderers[i]->WorldBounds();
-      }
-      layer.boundsRender = inRender_ ? render_ : 0;
-    }
-    // What a camera sees is all there is to know headless: nothing is sorted or drawn.
-    for (size_t i = 0; i < renderers.size(); ++i) {
-      if (layer.drawable[i] && InView(frustum, layer.bounds[i])) renderers[i]->MarkVisible();
+    // Nothing is sorted or drawn headless: what a camera sees matters only to those who ask,
+    // so only the renderers asked about are judged (the rest when first asked).
+    views_.push_back({frustum, camera.CullingMask});
+    std::erase_if(watched_, [](const Ref<Renderer>& r) { return !r; });
+    for (const Ref<Renderer>& r : watched_) {
+      Judge(*r, views_.back());
+      r->judgedPass_ = Renderer::pass_;
+      r->judgedViews_ = views_.size();
     }
     device_->SetTarget(nullptr);
     return;
   }
+  const std::vector<Renderer*>& renderers = RenderersFor(camera.CullingMask).list;
   for (uint32_t i = 0; i < renderers.size(); ++i) {
     Renderer* r = renderers[i];
     r->PrepareDraw(right, up);
@@ -183,10 +199,8 @@ void RenderModule::Render() {
   device_->SetTarget(nullptr);
   device_->SetViewport({0, 0, Screen::Width(), Screen::Height()});
   device_->Clear(true, true, {0.0f, 0.0f, 0.0f, 1.0f});
-  ++render_;
-  inRender_ = true;
+  views_.clear();
   for (Camera* camera : Camera::AllEnabled()) RenderCamera(*camera);
-  inRender_ = false;
   device_->Present();
 }
 

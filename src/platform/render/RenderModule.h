@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/math/Bounds.h"
 #include "platform/render/GraphicsDevice.h"
+#include "platform/scene/Ref.h"
 
 namespace quor {
 
@@ -17,7 +19,9 @@ class Renderer;
 // The frame's drawing: after every OnLateFrame, each enabled camera in drawing order
 // draws the enabled renderers on its layers that lie in its view, then the frame is
 // shown. Headless, or without a window, its device is the null one: nothing is drawn
-// but visibility and all camera maths still answer.
+// but visibility and all camera maths still answer. Headless, a renderer is judged only
+// once somebody asks whether it was seen: at the first question against the views of the
+// pass, then at each camera's pass.
 class RenderModule : public EngineModule {
  public:
   explicit RenderModule(std::unique_ptr<GraphicsDevice> device);
@@ -29,6 +33,9 @@ class RenderModule : public EngineModule {
   // One camera's pass into its target.
   void RenderCamera(Camera& camera);
   GraphicsDevice& Device() { return *device_; }
+  // Headless: whether a camera of this pass saw a renderer it did not judge, which it
+  // judges from then on.
+  bool JudgeLate(Renderer& renderer);
 
  private:
   struct Item {
@@ -45,14 +52,16 @@ class RenderModule : public EngineModule {
     uint64_t renderers = ~uint64_t{0};
     uint64_t layers = ~uint64_t{0};
     std::vector<Renderer*> list;
-    // Headless, each one's world box (none without a mesh to draw), found by the first camera
-    // of a frame's render and shared with the others of the same mask.
-    std::vector<Bounds> bounds;
-    std::vector<uint8_t> drawable;
-    uint64_t boundsRender = 0;
+  };
+  // What one camera of a headless pass saw: its planes and its layers.
+  struct SeenView {
+    std::array<glm::vec4, 6> planes;
+    uint32_t mask;
   };
 
   ViewState ViewOf(const Camera& camera) const;
+  // Headless: whether one view saw a renderer, marked visible if so.
+  static bool Judge(Renderer& renderer, const SeenView& view);
   LayerList& RenderersFor(uint32_t mask);
   const Material* MaterialOf(Renderer& renderer);
 
@@ -60,9 +69,9 @@ class RenderModule : public EngineModule {
   std::shared_ptr<Material> fallback_;
   std::vector<Item> items_;
   std::vector<LayerList> layerLists_;
-  // Counts the frame renders; 0 while a camera renders on demand between them.
-  uint64_t render_ = 0;
-  bool inRender_ = false;
+  // Headless: the views of this pass, and the renderers somebody asked about.
+  std::vector<SeenView> views_;
+  std::vector<Ref<Renderer>> watched_;
 };
 
 }  // namespace quor

@@ -1,7 +1,9 @@
 #include "platform/render/Renderer.h"
 
 #include "platform/render/EnabledList.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/RenderModule.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/Object.h"
 
@@ -25,6 +27,13 @@ void Renderer::OnDisable() {
 const std::vector<Renderer*>& Renderer::AllEnabled() { return Renderers::All(); }
 
 uint64_t Renderer::EnabledRevision() { return Renderers::Revision(); }
+
+bool Renderer::IsVisible() const {
+  if (visiblePass_ == pass_) return true;
+  if (!Engine::Exists()) return false;
+  RenderModule* module = Engine::Current().Module<RenderModule>();
+  return module && module->JudgeLate(const_cast<Renderer&>(*this));
+}
 
 std::shared_ptr<Material> Renderer::GetMaterial() {
   if (!SharedMaterial) return nullptr;

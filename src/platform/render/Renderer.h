@@ -46,7 +46,7 @@ class Renderer : public Component {
   // The matrices of a skinned mesh's bones for the draw; none for a rigid mesh.
   virtual std::span<const glm::mat4> SkinMatrices() const { return {}; }
   // Drawn by a camera in the last frame's render, or by a camera rendered on demand since.
-  bool IsVisible() const { return visiblePass_ == pass_; }
+  bool IsVisible() const;
 
   // Every enabled renderer of the loaded scenes, in the order they were enabled.
   static const std::vector<Renderer*>& AllEnabled();
@@ -57,9 +57,14 @@ class Renderer : public Component {
   static void StartFramePass() { ++pass_; }
 
  private:
+  friend class RenderModule;
   std::shared_ptr<Material> own_;
   MaterialPropertyBlock block_;
   uint64_t visiblePass_ = 0;
+  // Headless: the pass and the number of its views this renderer was last judged against.
+  uint64_t judgedPass_ = 0;
+  size_t judgedViews_ = 0;
+  bool watched_ = false;
   // The last world box, with what it was made from.
   mutable Bounds worldBounds_;
   mutable Bounds localBounds_;
