@@ -12,6 +12,7 @@
 #include "platform/scene/Object.h"
 #include "platform/services/PlayGamesService.h"
 #include "platform/services/Services.h"
+#include "platform/storage/Files.h"
 #include "platform/storage/Preferences.h"
 #include "services/GooglePlayButton.h"
 #include "services/GooglePlayManager.h"
@@ -130,6 +131,21 @@ TEST_F(GooglePlayManagerTest, ASaveGoesToTheCloudAsUtf16AndComesBackAsTheSameTex
   SaveGame::Instance().LoadNewerSave();
   EXPECT_EQ(SaveGame::Instance().LanderPlatform(), 7);
   EXPECT_NEAR(SaveGame::Instance().PlayTime(), 500.0f, 0.5f) << "the cloud's time and 100 s, and this run's frames";
+}
+
+TEST_F(GooglePlayManagerTest, ACloudFolderThatCannotBeWrittenIsAFailureNotASuccess) {
+  // A file where the folder should be: nothing can be made under it.
+  const std::string blocker = Services::PathOf("not-a-folder");
+  ASSERT_TRUE(Files::WriteAtomic(blocker, "x"));
+  account().settings.cloudFolder = blocker + "/cloud";
+  EXPECT_FALSE(account().WriteCopy(GooglePlayManager::SavedGameName, {GooglePlayManager::EncodeText("{}"), "", {}}));
+  SignInAndLoad();
+  ASSERT_EQ(manager().state, State::LoggedIn);
+  manager().Save(Document(400.0f, 7), TimeSpan::FromSeconds(400), false);
+  Frames(6);
+  EXPECT_FALSE(log.Contains("successfuly saved a game"));
+  EXPECT_TRUE(log.Contains("cannot be written"));
+  EXPECT_EQ(manager().state, State::LoggedIn) << "the account stays usable";
 }
 
 TEST_F(GooglePlayManagerTest, ASaveReachesTheCloudOnlyWhenSignedInIdleAndNotBehindIt) {

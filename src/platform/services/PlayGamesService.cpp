@@ -215,7 +215,13 @@ std::optional<PlayGamesService::CloudCopy> PlayGamesService::ReadCopy(const std:
 
 bool PlayGamesService::WriteCopy(const std::string& name, const CloudCopy& copy, bool otherDevice) const {
   if (!SafeName(name)) return false;
-  Files::CreateDirectories(Files::Parent(FileOf(name, otherDevice, ".bin")));
+  // The write itself happens behind the frame: a folder that cannot take it is told now, so
+  // the answer is not a success for a copy that never gets written.
+  const std::string folder = Files::Parent(FileOf(name, otherDevice, ".bin"));
+  if (!Files::CreateDirectories(folder) || !Files::Writable(folder)) {
+    Log::Error("Cannot write the cloud copy " + name + ": the folder " + folder + " cannot be written");
+    return false;
+  }
   const nlohmann::json meta = {{"description", copy.description}, {"totalTimePlayed", copy.played.TotalSeconds()}};
   // The bytes first: a description never stands for bytes that were not written. Written
   // behind the frame, as a real service's upload goes; reads of the copy wait for it.

@@ -172,6 +172,11 @@ bool Files::CreateDirectories(const std::string& path) {
   return !ec;
 }
 
+bool Files::Writable(const std::string& directory) {
+  std::error_code ec;
+  return std::filesystem::is_directory(directory, ec) && ::access(directory.c_str(), W_OK | X_OK) == 0;
+}
+
 std::vector<std::string> Files::List(const std::string& directory) {
   FileWriter::Settle(directory);
   std::vector<std::string> out;

@@ -29,6 +29,8 @@ class Files {
   // The same; on failure `whyNot` says why.
   static bool Rename(const std::string& from, const std::string& to, std::string& whyNot);
   static bool CreateDirectories(const std::string& path);
+  // Whether files can be made in this folder now.
+  static bool Writable(const std::string& directory);
   static std::vector<std::string> List(const std::string& directory);
   static std::string Parent(const std::string& path);
 
