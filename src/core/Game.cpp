@@ -205,6 +205,8 @@ quor::Routine Game::LoadRoutine() {
 
   for (auto& milestone : Milestones::List()) milestone.Loaded = quor::SceneManager::Get().IsLoaded(milestone.SceneName);
   co_await LoadMilestonesCoroutine(true);
+  // The interface is part of a game ready to play; it loads over frames of its own.
+  while (quor::SceneManager::Get().IsLoading("Gui")) co_await quor::NextFrame();
 
   for (;;) {
     const int32_t n = save.LanderPlatform();
@@ -244,15 +246,16 @@ quor::Routine Game::LoadCharacterCoroutine(std::string name) {
   auto& scenes = quor::SceneManager::Get();
   const std::string landerScene = Autopilots::SceneFor(chosen.SceneName());
   const bool sameLander = CurrentLanderScene.IsValid() && CurrentLanderScene.Name() == landerScene;
-  if (!sameLander && !scenes.IsLoaded(landerScene)) {
-    scenes.LoadAdditive(landerScene);
-    co_await quor::NextFrame();
-  }
+  // Asked for together, the two end in the same frame, so the new lander never stands
+  // awake in the old world. Polled rather than awaited (see LoadMilestonesCoroutine).
+  if (!sameLander && !scenes.IsLoaded(landerScene) && !scenes.IsLoading(landerScene)) scenes.LoadAdditive(landerScene);
   WorldCustomizer* look = CurrentCustomizer();
   const bool sameWorld = look && scenes.SceneOf(look->GetObject()).Name() == chosen.World;
-  if (!sameWorld) {
-    if (!scenes.IsLoaded(chosen.World)) scenes.LoadAdditive(chosen.World);
-    co_await quor::NextFrame();
+  if (!sameWorld && !scenes.IsLoaded(chosen.World) && !scenes.IsLoading(chosen.World)) scenes.LoadAdditive(chosen.World);
+  if (!sameWorld || scenes.IsLoading(landerScene)) {
+    do {
+      co_await quor::NextFrame();
+    } while (scenes.IsLoading(landerScene) || scenes.IsLoading(chosen.World));
   }
   const quor::SceneHandle nextLander = sameLander ? CurrentLanderScene : scenes.GetByName(landerScene);
   quor::Object* landerRoot = nextLander.IsValid() ? nextLander.FirstRoot() : nullptr;

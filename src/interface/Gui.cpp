@@ -111,8 +111,11 @@ quor::Routine Gui::LoadAndRun(std::function<void()> onInstance) {
   // by a routine whose host died before the load ended.
   auto& scenes = quor::SceneManager::Get();
   if (!scenes.IsLoading("Gui")) scenes.LoadAdditive("Gui");
+  // The load takes frames of its own; the views have begun by the end of the frame it ends in.
   co_await quor::EndOfFrame();
-  co_await quor::EndOfFrame();
+  do {
+    co_await quor::EndOfFrame();
+  } while (scenes.IsLoading("Gui"));
   if (onInstance) onInstance();
 }
 

@@ -54,7 +54,8 @@ class SelfieGalleryTest : public EngineTest {
       SceneManager::Get().LoadAdditive("JobsOnly");
     }
     SceneManager::Get().LoadAdditive("Gui");
-    Frames(3);
+    FramesWhileLoading("Gui");
+    Frames(2);
     auto* gallery = Gui::Views()->SelfieGallery.Get();
     EXPECT_NE(gallery, nullptr);
     gallery->ShowAnimated();

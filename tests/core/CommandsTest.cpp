@@ -69,7 +69,8 @@ TEST_F(CommandsTest, SetComboRaisesTheBestAndSetCharacterStoresAnyText) {
 
 TEST_F(CommandsTest, ToggleUiTwiceBringsTheInterfaceBack) {
   SceneManager::Get().LoadAdditive("Gui");
-  Frames(3);
+  FramesWhileLoading("Gui");
+  Frames(2);
   ASSERT_NE(Gui::Views(), nullptr);
   Object& holder = Gui::Views()->GetObject();
   ASSERT_TRUE(holder.ActiveInHierarchy());

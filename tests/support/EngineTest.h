@@ -57,6 +57,10 @@ class EngineTest : public ::testing::Test {
 
   Engine& engine() { return *engine_; }
   void Frames(int n) { engine_->RunFrames(n); }
+  // Steps frames until no load of that scene is under way (a large scene takes several).
+  void FramesWhileLoading(const std::string& scene) {
+    for (int i = 0; i < 600 && engine_->Scenes().IsLoading(scene); ++i) engine_->Frame();
+  }
   void Overlay(const std::string& path, const std::string& text) { Content::SetOverlay(path, text); }
   void Scene(const std::string& name, const std::string& json) { Overlay("scenes/" + name + ".json", json); }
   void Template(const std::string& name, const std::string& json) { Overlay("templates/" + name + ".json", json); }

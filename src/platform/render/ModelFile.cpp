@@ -1,10 +1,12 @@
 #include "platform/render/ModelFile.h"
 
 #include <cstring>
+#include <map>
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/storage/Resources.h"
+#include "platform/app/RunState.h"
+#include "platform/storage/Content.h"
 
 namespace quor {
 namespace {
@@ -29,6 +31,11 @@ bool ReadGroups(const nlohmann::json& json, const char* key, std::vector<V>& out
   }
   return true;
 }
+
+// Models read ahead in this run and not yet taken.
+struct Offers {
+  std::map<std::string, std::shared_ptr<Mesh>> meshes;
+};
 
 }  // namespace
 
@@ -77,10 +84,33 @@ std::shared_ptr<Mesh> ModelFile::FromJson(const std::string& name, const nlohman
   return mesh;
 }
 
+std::shared_ptr<Mesh> ModelFile::Read(const std::string& name, std::string& error) {
+  const std::string path = PathOf(name);
+  auto text = Content::Read(path);
+  if (!text) {
+    error = "No resource named 'models/" + name + "' (" + path + ")";
+    return nullptr;
+  }
+  auto json = nlohmann::json::parse(*text, nullptr, false);
+  if (json.is_discarded()) {
+    error = "The resource file " + path + " is not valid JSON";
+    return nullptr;
+  }
+  return FromJson(name, json, error);
+}
+
+void ModelFile::Offer(const std::string& name, std::shared_ptr<Mesh> mesh) {
+  if (mesh) RunState::Get<Offers>().meshes[name] = std::move(mesh);
+}
+
 std::shared_ptr<Mesh> ModelFile::Load(const std::string& name, std::string& error) {
-  auto json = Resources::LoadJson("models/" + name, error);
-  if (!json) return nullptr;
-  return FromJson(name, *json, error);
+  auto& offers = RunState::Get<Offers>().meshes;
+  if (auto it = offers.find(name); it != offers.end()) {
+    auto mesh = std::move(it->second);
+    offers.erase(it);
+    return mesh;
+  }
+  return Read(name, error);
 }
 
 }  // namespace quor

@@ -24,30 +24,66 @@ void SceneBuilder::Fail(const std::string& where, const std::string& what) const
 }
 
 std::vector<std::unique_ptr<Object>> SceneBuilder::BuildScene(const Json& doc) {
-  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
-    throw DataError(file_ + ": expected {\"objects\": [...]}");
+  Begin(doc);
+  while (!Step()) {
   }
-  std::vector<std::unique_ptr<Object>> roots;
-  for (const auto& entry : doc["objects"]) roots.push_back(Build(entry, ""));
-  std::vector<Object*> raw;
-  for (auto& r : roots) raw.push_back(r.get());
-  Resolve(raw);
-  return roots;
+  return TakeRoots();
 }
 
 std::unique_ptr<Object> SceneBuilder::BuildTemplate(const Json& doc) {
-  auto root = Build(doc, "");
-  Resolve({root.get()});
-  return root;
+  pending_.push_back({&doc, nullptr, ""});
+  resolved_ = false;
+  while (!Step()) {
+  }
+  return std::move(roots_.front());
 }
 
-std::unique_ptr<Object> SceneBuilder::Build(const Json& entry, const std::string& parentPath) {
+void SceneBuilder::Begin(const Json& doc) {
+  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+    throw DataError(file_ + ": expected {\"objects\": [...]}");
+  }
+  roots_.clear();
+  pending_.clear();
+  resolved_ = false;
+  Queue(doc["objects"], nullptr, "");
+}
+
+void SceneBuilder::Queue(const Json& entries, Object* parent, const std::string& parentPath) {
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) pending_.push_back({&*it, parent, parentPath});
+}
+
+bool SceneBuilder::Step() {
+  if (pending_.empty()) {
+    if (!resolved_) {
+      std::vector<Object*> raw;
+      for (auto& r : roots_) raw.push_back(r.get());
+      Resolve(raw);
+      resolved_ = true;
+    }
+    return true;
+  }
+  const Pending next = std::move(pending_.back());
+  pending_.pop_back();
+  std::string path;
+  auto object = Build(*next.entry, next.parentPath, path);
+  Object* raw = object.get();
+  if (next.parent) ObjectAccess::Adopt(*next.parent, std::move(object));
+  else roots_.push_back(std::move(object));
+  if (next.entry->contains("children")) {
+    const Json& children = (*next.entry)["children"];
+    if (!children.is_array()) Fail("object '" + path + "'", "'children' must be an array");
+    Queue(children, raw, path);
+  }
+  return false;
+}
+
+std::unique_ptr<Object> SceneBuilder::Build(const Json& entry, const std::string& parentPath, std::string& path) {
   if (!entry.is_object()) Fail(parentPath.empty() ? "objects" : "object '" + parentPath + "'", "expected an object entry");
   const std::string name = entry.contains("name") && entry["name"].is_string() ? entry["name"].get<std::string>()
                            : entry.contains("template") && entry["template"].is_string()
                                ? entry["template"].get<std::string>()
                                : std::string("Object");
-  const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+  path = parentPath.empty() ? name : parentPath + "/" + name;
   const std::string where = "object '" + path + "'";
   for (auto it = entry.begin(); it != entry.end(); ++it) {
     if (!ObjectKeys().count(it.key())) Fail(where, "unknown member '" + it.key() + "'");
@@ -66,10 +102,6 @@ std::unique_ptr<Object> SceneBuilder::Build(const Json& entry, const std::string
   }
   ApplyHeader(*object, entry, path);
   if (entry.contains("components")) ApplyComponents(*object, entry["components"], path, entry.contains("template"));
-  if (entry.contains("children")) {
-    if (!entry["children"].is_array()) Fail(where, "'children' must be an array");
-    for (const auto& child : entry["children"]) ObjectAccess::Adopt(*object, Build(child, path));
-  }
   return object;
 }
 

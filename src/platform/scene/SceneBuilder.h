@@ -26,8 +26,24 @@ class SceneBuilder {
   // A template document: one entry.
   std::unique_ptr<Object> BuildTemplate(const Json& doc);
 
+  // A scene document a piece at a time, so a large one can be spread over frames: Begin, then
+  // Step until it answers true, then TakeRoots. `doc` must outlive the build.
+  void Begin(const Json& doc);
+  // Builds the next object entry (not its children); true once every entry is built and the
+  // references are resolved.
+  bool Step();
+  std::vector<std::unique_ptr<Object>> TakeRoots() { return std::move(roots_); }
+
  private:
-  std::unique_ptr<Object> Build(const Json& entry, const std::string& path);
+  // An entry waiting to be built, in document order, and the object it goes under.
+  struct Pending {
+    const Json* entry;
+    Object* parent;
+    std::string parentPath;
+  };
+
+  void Queue(const Json& entries, Object* parent, const std::string& parentPath);
+  std::unique_ptr<Object> Build(const Json& entry, const std::string& parentPath, std::string& path);
   void ApplyComponents(Object& object, const Json& list, const std::string& path, bool mayReuse);
   void ApplyHeader(Object& object, const Json& entry, const std::string& path);
   void Resolve(const std::vector<Object*>& roots);
@@ -35,6 +51,9 @@ class SceneBuilder {
 
   std::string file_;
   std::vector<PendingReference> refs_;
+  std::vector<Pending> pending_;  // the next entry last
+  std::vector<std::unique_ptr<Object>> roots_;
+  bool resolved_ = false;
 };
 
 }  // namespace quor

@@ -1,15 +1,41 @@
 #include "platform/scene/SceneManager.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/scene/SceneGraph.h"
 #include "platform/app/Log.h"
 #include "platform/app/Time.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/ModelFile.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/SceneBuilder.h"
+#include "platform/scene/ScenePreparation.h"
+#include "platform/scene/Templates.h"
 #include "platform/storage/Content.h"
 
 namespace quor {
+namespace {
+
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+// Headless runs and tests step a virtual clock; their loads complete in frames fixed by the data.
+bool VirtualClock() { return !Engine::Exists() || Engine::Current().Config().virtualClock; }
+
+std::string FileOf(const std::string& name) { return "scenes/" + name + ".json"; }
+
+// What the reading found goes to the templates and models, which build from it when asked.
+void HandOver(ScenePreparation::Result& result) {
+  Templates& templates = SceneGraph::Current().GetTemplates();
+  for (auto& [name, doc] : result.templates) templates.Offer(name, std::move(doc));
+  for (auto& [name, mesh] : result.models) ModelFile::Offer(name, std::move(mesh));
+}
+
+}  // namespace
+
+SceneManager::PendingLoad::PendingLoad(std::string n, int64_t frame) : name(std::move(n)), requestedFrame(frame) {}
+SceneManager::PendingLoad::~PendingLoad() = default;
 
 SceneManager::SceneManager() = default;
 SceneManager::~SceneManager() = default;
@@ -24,8 +50,10 @@ Scene* SceneManager::Find(int handle) const {
 }
 
 SceneOperation SceneManager::LoadAdditive(std::string name) {
-  SceneOperation op;
-  loads_.push_back({std::move(name), op, Time::FrameCount()});
+  auto load = std::make_unique<PendingLoad>(std::move(name), Time::FrameCount());
+  load->preparation = std::make_unique<ScenePreparation>(load->name, SceneGraph::Current().GetTemplates().Known());
+  SceneOperation op = load->op;
+  loads_.push_back(std::move(load));
   return op;
 }
 
@@ -38,35 +66,23 @@ SceneOperation SceneManager::LoadSingle(std::string name) {
 }
 
 SceneHandle SceneManager::LoadNow(const std::string& name) {
-  std::string error;
-  Scene* scene = Load(name, error);
-  if (!scene) {
-    Log::Error(error);
+  auto result = ScenePreparation::ReadNow(name, SceneGraph::Current().GetTemplates().Known());
+  if (!result.scene) {
+    Log::Error(result.error);
     return {};
   }
-  return {scene->handle_};
-}
-
-Scene* SceneManager::Load(const std::string& name, std::string& error) {
-  const std::string file = "scenes/" + name + ".json";
-  auto text = Content::Read(file);
-  if (!text) {
-    error = "Scene '" + name + "' could not be loaded: no file " + file;
-    return nullptr;
-  }
-  Json doc = Json::parse(*text, nullptr, false);
-  if (doc.is_discarded()) {
-    error = "Scene '" + name + "' could not be loaded: " + file + " is not valid JSON";
-    return nullptr;
-  }
+  HandOver(result);
   std::vector<std::unique_ptr<Object>> roots;
   try {
-    SceneBuilder builder(file);
-    roots = builder.BuildScene(doc);
+    roots = SceneBuilder(FileOf(name)).BuildScene(*result.scene);
   } catch (const std::exception& e) {
-    error = "Scene '" + name + "' could not be loaded: " + e.what();
-    return nullptr;
+    Log::Error("Scene '" + name + "' could not be loaded: " + e.what());
+    return {};
   }
+  return {Place(name, std::move(roots))->handle_};
+}
+
+Scene* SceneManager::Place(const std::string& name, std::vector<std::unique_ptr<Object>> roots) {
   auto scene = std::make_unique<Scene>(name, nextHandle_++);
   Scene* raw = scene.get();
   scenes_.push_back(std::move(scene));
@@ -84,28 +100,85 @@ Scene* SceneManager::Load(const std::string& name, std::string& error) {
   return raw;
 }
 
+SceneManager::Progress SceneManager::Advance(PendingLoad& load, double deadline, bool force, std::string& error) {
+  try {
+    if (!load.builder) {
+      if (!force && !load.preparation->WaitFor(deadline - Now())) return Progress::Working;
+      auto result = load.preparation->Take();
+      load.preparation.reset();
+      if (!result.scene) {
+        error = result.error;
+        return Progress::Failed;
+      }
+      HandOver(result);
+      load.doc = std::make_unique<Json>(std::move(*result.scene));
+      load.builder = std::make_unique<SceneBuilder>(FileOf(load.name));
+      load.builder->Begin(*load.doc);
+    }
+    while (!load.built) {
+      if (!force && Now() >= deadline) return Progress::Working;
+      load.built = load.builder->Step();
+    }
+  } catch (const std::exception& e) {
+    error = "Scene '" + load.name + "' could not be loaded: " + e.what();
+    return Progress::Failed;
+  }
+  return Progress::Built;
+}
+
 void SceneManager::CompletePendingLoads() {
   const int64_t frame = Time::FrameCount();
-  std::vector<PendingLoad> due;
-  for (auto it = loads_.begin(); it != loads_.end();) {
-    if (it->requestedFrame < frame) {
-      due.push_back(std::move(*it));
-      it = loads_.erase(it);
-    } else {
-      ++it;
-    }
+  const bool virtualClock = VirtualClock();
+  const double deadline = Now() + LoadSecondsPerFrame;
+  // By pointer: hooks woken here may ask for more loads, which wait for the next frame.
+  std::vector<PendingLoad*> due;
+  for (auto& load : loads_) {
+    if (load->requestedFrame < frame) due.push_back(load.get());
   }
-  for (auto& load : due) {
-    std::string error;
-    Scene* scene = Load(load.name, error);
-    if (!scene) {
-      Log::Error(error);
-      load.op.Fail(error);
-      continue;
+  // Loads asked for in one frame (next to each other in the list) end in one frame, in order.
+  for (size_t first = 0; first < due.size();) {
+    size_t end = first;
+    while (end < due.size() && due[end]->requestedFrame == due[first]->requestedFrame) ++end;
+    if (virtualClock && due[first]->dueFrame < 0) {
+      int64_t latest = 0;
+      for (size_t i = first; i < end; ++i) {
+        const size_t bytes = due[i]->preparation->Size();
+        latest = std::max(latest, due[i]->requestedFrame + 1 + static_cast<int64_t>(bytes / LoadBytesPerFrame));
+      }
+      for (size_t i = first; i < end; ++i) due[i]->dueFrame = latest;
     }
-    *load.op.scene_ = SceneHandle{scene->handle_};
-    load.op.Complete();
+    const bool last = virtualClock && frame >= due[first]->dueFrame;
+    bool finished = true;
+    for (size_t i = first; i < end; ++i) {
+      PendingLoad& load = *due[i];
+      if (load.error.empty() && !load.built) Advance(load, deadline, last, load.error);
+      finished = finished && (load.built || !load.error.empty());
+    }
+    if (finished && (!virtualClock || last)) {
+      for (size_t i = first; i < end; ++i) Finish(*due[i]);
+    }
+    first = end;
   }
+}
+
+void SceneManager::Finish(PendingLoad& load) {
+  // Out of the list before anything wakes, so the scene no longer reads as loading.
+  std::unique_ptr<PendingLoad> owned;
+  for (auto it = loads_.begin(); it != loads_.end(); ++it) {
+    if (it->get() != &load) continue;
+    owned = std::move(*it);
+    loads_.erase(it);
+    break;
+  }
+  if (!owned) return;
+  if (!owned->error.empty()) {
+    Log::Error(owned->error);
+    owned->op.Fail(owned->error);
+    return;
+  }
+  Scene* scene = Place(owned->name, owned->builder->TakeRoots());
+  *owned->op.scene_ = SceneHandle{scene->handle_};
+  owned->op.Complete();
 }
 
 SceneOperation SceneManager::Unload(std::string_view name) {
@@ -179,7 +252,7 @@ bool SceneManager::IsLoaded(std::string_view name) const {
 }
 
 bool SceneManager::IsLoading(std::string_view name) const {
-  return std::any_of(loads_.begin(), loads_.end(), [&](const PendingLoad& l) { return l.name == name; });
+  return std::any_of(loads_.begin(), loads_.end(), [&](const auto& l) { return l->name == name; });
 }
 
 SceneHandle SceneManager::GetByName(std::string_view name) const {

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/app/Event.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/Scene.h"
@@ -12,6 +14,8 @@
 namespace quor {
 
 class Object;
+class SceneBuilder;
+class ScenePreparation;
 
 // A scene load or unload under way; awaitable from a routine.
 class SceneOperation : public AsyncOperation {
@@ -30,8 +34,12 @@ class SceneManager {
   ~SceneManager();
   static SceneManager& Get();
 
-  // Completes at the start of the next frame: the objects wake then, the scene-loaded
-  // event is raised, and the operation is done. A bad file fails the operation, logged,
+  // The files are read and parsed off the frame; the objects are built over the following
+  // frames, a few milliseconds of each, and only when all are built do they wake, is the
+  // scene-loaded event raised and the operation done: nothing sees a scene half built. Loads
+  // asked for in one frame end in one frame, in the order asked for.
+  // Under the virtual clock the frame a load ends in depends on the data alone (a small
+  // scene: the next frame), so runs repeat exactly. A bad file fails the operation, logged,
   // with nothing of the scene loaded.
   SceneOperation LoadAdditive(std::string name);
   // Unloads every scene but the persistent one, then loads this one.
@@ -59,8 +67,14 @@ class SceneManager {
   Event<SceneHandle>& SceneUnloaded() { return sceneUnloaded_; }
 
   Scene* Find(int handle) const;
-  // Driven by the engine.
+  // Driven by the engine: carries the loads on, within the frame's share for them.
   void CompletePendingLoads();
+
+  // Main-thread time a frame gives to building scenes.
+  static constexpr double LoadSecondsPerFrame = 0.002;
+  // Under the virtual clock a load is given one frame more for each this many bytes of data
+  // it has to read and build.
+  static constexpr size_t LoadBytesPerFrame = 24 * 1024;
   void ProcessUnloads();
   void UnloadAllNow();
   // The active scene, made when there is none, for objects created by code.
@@ -68,21 +82,35 @@ class SceneManager {
 
  private:
   struct PendingLoad {
+    PendingLoad(std::string name, int64_t requestedFrame);
+    ~PendingLoad();
     std::string name;
     SceneOperation op;
     int64_t requestedFrame;
+    std::unique_ptr<ScenePreparation> preparation;  // until its result is taken
+    int64_t dueFrame = -1;                          // under the virtual clock
+    std::unique_ptr<nlohmann::json> doc;                      // the scene's document, once read
+    std::unique_ptr<SceneBuilder> builder;
+    bool built = false;
+    std::string error;  // why it failed, told when its turn comes
   };
+  enum class Progress { Working, Built, Failed };
   struct PendingUnload {
     int handle;
     SceneOperation op;
   };
 
-  Scene* Load(const std::string& name, std::string& error);
+  // Reads and builds on until `deadline` (steady clock seconds), or to the end when forced.
+  Progress Advance(PendingLoad& load, double deadline, bool force, std::string& error);
+  // Takes a load that has ended off the list: fails it, or places its scene.
+  void Finish(PendingLoad& load);
+  // Makes the scene of these roots and wakes them.
+  Scene* Place(const std::string& name, std::vector<std::unique_ptr<Object>> roots);
   void Teardown(Scene& scene);
   Scene& Persistent();
 
   std::vector<std::unique_ptr<Scene>> scenes_;
-  std::vector<PendingLoad> loads_;
+  std::vector<std::unique_ptr<PendingLoad>> loads_;
   std::vector<PendingUnload> unloads_;
   int nextHandle_ = 1;
   int active_ = 0;

@@ -12,20 +12,26 @@ Templates::~Templates() = default;
 
 Object* Templates::Get(const std::string& name, std::string& error) {
   if (auto it = loaded_.find(name); it != loaded_.end()) return it->second.get();
-  const std::string file = "templates/" + name + ".json";
+  const std::string file = PathOf(name);
   if (loading_.count(name)) {
     error = file + ": the template refers to itself";
     return nullptr;
   }
-  auto text = Content::Read(file);
-  if (!text) {
-    error = "No template named '" + name + "' (" + file + ")";
-    return nullptr;
-  }
-  Json doc = Json::parse(*text, nullptr, false);
-  if (doc.is_discarded()) {
-    error = file + ": not valid JSON";
-    return nullptr;
+  Json doc;
+  if (auto it = offered_.find(name); it != offered_.end()) {
+    doc = std::move(it->second);
+    offered_.erase(it);
+  } else {
+    auto text = Content::Read(file);
+    if (!text) {
+      error = "No template named '" + name + "' (" + file + ")";
+      return nullptr;
+    }
+    doc = Json::parse(*text, nullptr, false);
+    if (doc.is_discarded()) {
+      error = file + ": not valid JSON";
+      return nullptr;
+    }
   }
   loading_.insert(name);
   try {
@@ -49,6 +55,20 @@ Object* Templates::Get(const std::string& name) {
   return proto;
 }
 
-void Templates::Clear() { loaded_.clear(); }
+void Templates::Clear() {
+  loaded_.clear();
+  offered_.clear();
+}
+
+void Templates::Offer(const std::string& name, Json doc) {
+  if (!loaded_.count(name)) offered_[name] = std::move(doc);
+}
+
+std::set<std::string> Templates::Known() const {
+  std::set<std::string> names;
+  for (const auto& [name, proto] : loaded_) names.insert(name);
+  for (const auto& [name, doc] : offered_) names.insert(name);
+  return names;
+}
 
 }  // namespace quor

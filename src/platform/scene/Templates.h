@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include "platform/scene/Fields.h"
+
 namespace quor {
 
 class Object;
@@ -21,8 +23,17 @@ class Templates {
   Object* Get(const std::string& name);
   void Clear();
 
+  // A template's document read ahead (by a scene load, off the frame): its first Get builds
+  // from it instead of reading the file.
+  void Offer(const std::string& name, Json doc);
+  // The templates built or offered so far.
+  std::set<std::string> Known() const;
+
+  static std::string PathOf(const std::string& name) { return "templates/" + name + ".json"; }
+
  private:
   std::map<std::string, std::unique_ptr<Object>> loaded_;
+  std::map<std::string, Json> offered_;
   std::set<std::string> loading_;
 };
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <mutex>
 
 #include "platform/storage/Files.h"
 
@@ -28,6 +29,12 @@ Root& RootPath() {
   return root;
 }
 
+// Scene loads read data on threads of their own while tests may lay text over paths.
+std::mutex& Lock() {
+  static std::mutex lock;
+  return lock;
+}
+
 std::map<std::string, std::string>& Overlays() {
   static std::map<std::string, std::string> overlays;
   return overlays;
@@ -47,19 +54,38 @@ std::vector<std::string> Content::Candidates() {
 
 const std::string& Content::Root() { return RootPath().path; }
 bool Content::Found() { return RootPath().found; }
-void Content::SetRoot(std::string root) { RootPath() = {std::move(root), true}; }
-std::string Content::PathOf(const std::string& relative) { return RootPath().path + "/" + relative; }
+void Content::SetRoot(std::string root) {
+  std::lock_guard hold(Lock());
+  RootPath() = {std::move(root), true};
+}
+std::string Content::PathOf(const std::string& relative) {
+  std::lock_guard hold(Lock());
+  return RootPath().path + "/" + relative;
+}
 
 std::optional<std::string> Content::Read(const std::string& relative) {
-  if (auto it = Overlays().find(relative); it != Overlays().end()) return it->second;
+  {
+    std::lock_guard hold(Lock());
+    if (auto it = Overlays().find(relative); it != Overlays().end()) return it->second;
+  }
   return Files::ReadText(PathOf(relative));
 }
 
 bool Content::Exists(const std::string& relative) {
-  return Overlays().count(relative) > 0 || Files::Exists(PathOf(relative));
+  {
+    std::lock_guard hold(Lock());
+    if (Overlays().count(relative) > 0) return true;
+  }
+  return Files::Exists(PathOf(relative));
 }
 
-void Content::SetOverlay(const std::string& relative, std::string text) { Overlays()[relative] = std::move(text); }
-void Content::ClearOverlays() { Overlays().clear(); }
+void Content::SetOverlay(const std::string& relative, std::string text) {
+  std::lock_guard hold(Lock());
+  Overlays()[relative] = std::move(text);
+}
+void Content::ClearOverlays() {
+  std::lock_guard hold(Lock());
+  Overlays().clear();
+}
 
 }  // namespace quor

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/Mesh.h"
+#include "platform/scene/ComponentRegistry.h"
+#include "support/EngineTest.h"
+
+namespace quor::testing::overframes {
+
+// Counts wakes, and keeps a model by name so a load reads one.
+class Counted : public Component {
+ public:
+  inline static int wakes = 0;
+  inline static int64_t wakeFrame = -1;
+  std::string Padding;
+  std::shared_ptr<Mesh> Model;
+  void Fields(FieldVisitor& f) override {
+    f("Padding", Padding);
+    f("Model", Model);
+  }
+  void OnWake() override {
+    ++wakes;
+    wakeFrame = Time::FrameCount();
+  }
+};
+QUOR_COMPONENT(Counted);
+
+class SceneLoadOverFramesTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Counted::wakes = 0;
+    Counted::wakeFrame = -1;
+  }
+  // A scene whose templates are several frames' worth of data: `count` copies of a template
+  // holding a model, and `last` as its last entry.
+  void LargeScene(const std::string& name, int count, const std::string& last = R"({"name": "Last"})") {
+    const std::string padding(3 * SceneManager::LoadBytesPerFrame, 'x');
+    Overlay("resources/models/Tri.json", R"({"Vertices": [0, 0, 0, 1, 0, 0, 0, 1, 0], "Indices": [0, 1, 2]})");
+    Template("Big", R"({"name": "Big", "components": [{"type": "quor.testing.overframes.Counted", "Model": "Tri",
+        "Padding": ")" + padding + R"("}], "children": [{"name": "Inner"}]})");
+    std::string objects;
+    for (int i = 0; i < count; ++i) objects += R"({"template": "Big"},)";
+    Scene(name, R"({"objects": [)" + objects + last + "]}");
+  }
+  // Frames until the operation is done; the frame it was done in.
+  int64_t FramesUntil(const SceneOperation& op) {
+    for (int i = 0; i < 100 && !op.IsDone(); ++i) Frames(1);
+    return Time::FrameCount();
+  }
+};
+
+TEST_F(SceneLoadOverFramesTest, ALargeSceneIsSeenOnlyWholeInAFrameFixedByItsData) {
+  LargeScene("Large", 40);
+  int raised = 0;
+  SceneManager::Get().SceneLoaded().Subscribe([&](SceneHandle) { ++raised; });
+  const int64_t asked = Time::FrameCount();
+  auto op = SceneManager::Get().LoadAdditive("Large");
+  Frames(1);
+  int64_t loadingFrames = 0;
+  while (!op.IsDone() && loadingFrames < 100) {
+    EXPECT_TRUE(SceneManager::Get().IsLoading("Large"));
+    EXPECT_FALSE(SceneManager::Get().IsLoaded("Large"));
+    EXPECT_EQ(Object::FindByName("Last"), nullptr) << "nothing of a scene half built is seen";
+    EXPECT_EQ(Counted::wakes, 0);
+    Frames(1);
+    ++loadingFrames;
+  }
+  ASSERT_TRUE(op.IsDone());
+  EXPECT_GT(loadingFrames, 0) << "several frames' worth of data takes more than the next frame";
+  EXPECT_FALSE(op.Failed());
+  EXPECT_EQ(raised, 1);
+  EXPECT_EQ(Counted::wakes, 40) << "every object wakes, all in the frame the load ends in";
+  EXPECT_EQ(Counted::wakeFrame, Time::FrameCount());
+  EXPECT_EQ(op.Scene().Get()->Roots().size(), 41u);
+  const auto* counted = Object::FindFirst<Counted>();
+  ASSERT_NE(counted, nullptr);
+  ASSERT_NE(counted->Model, nullptr) << "the model read off the frame is the one the field names";
+  EXPECT_EQ(counted->Model->Vertices.size(), 3u);
+  EXPECT_EQ(counted->Model->Indices.size(), 3u);
+  EXPECT_EQ(log.Errors(), 0);
+  const int64_t took = Time::FrameCount() - asked;
+
+  // The same data on a fresh engine ends in the same frame, however fast the threads are.
+  Restart();
+  Counted::wakes = 0;
+  const int64_t again = Time::FrameCount();
+  auto second = SceneManager::Get().LoadAdditive("Large");
+  EXPECT_EQ(FramesUntil(second) - again, took);
+  EXPECT_EQ(Counted::wakes, 40);
+
+  // Tools and tests still load at once.
+  Restart();
+  Counted::wakes = 0;
+  EXPECT_TRUE(SceneManager::Get().LoadNow("Large").IsLoaded());
+  EXPECT_EQ(Counted::wakes, 40);
+}
+
+TEST_F(SceneLoadOverFramesTest, LoadsAskedForInOneFrameEndInOneFrameInOrder) {
+  LargeScene("Large", 20);
+  Scene("Small", R"({"objects": [{"name": "Tiny"}]})");
+  Scene("Later", R"({"objects": [{"name": "Late"}]})");
+  std::vector<std::pair<std::string, int64_t>> ended;
+  SceneManager::Get().SceneLoaded().Subscribe([&](SceneHandle s) { ended.emplace_back(s.Name(), Time::FrameCount()); });
+  auto large = SceneManager::Get().LoadAdditive("Large");
+  SceneManager::Get().LoadAdditive("Small");
+  Frames(1);
+  const int64_t askedLater = Time::FrameCount();
+  SceneManager::Get().LoadAdditive("Later");
+  FramesUntil(large);
+  ASSERT_EQ(ended.size(), 3u);
+  EXPECT_EQ(ended[0], std::make_pair(std::string("Later"), askedLater + 1)) << "a small load asked for later goes on";
+  EXPECT_EQ(ended[1].first, "Large");
+  EXPECT_EQ(ended[2].first, "Small");
+  EXPECT_EQ(ended[1].second, ended[2].second) << "asked for in one frame, ended in one frame";
+}
+
+TEST_F(SceneLoadOverFramesTest, AFaultFoundLateFailsTheLoadWithNothingOfItWoken) {
+  struct Case {
+    const char* name;
+    std::string last;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"missing template", R"({"name": "A", "template": "Ghost"})", "No template named 'Ghost'"},
+      {"damaged template", R"({"name": "A", "template": "Cut"})", "templates/Cut.json: not valid JSON"},
+      {"unknown component", R"({"name": "A", "components": [{"type": "Nope"}]})", "unknown component type 'Nope'"},
+  };
+  Template("Cut", R"({"name": "Cut", "components": [)");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.Clear();
+    Counted::wakes = 0;
+    LargeScene("Faulty", 20, c.last);
+    auto op = SceneManager::Get().LoadAdditive("Faulty");
+    FramesUntil(op);
+    EXPECT_TRUE(op.Failed());
+    EXPECT_FALSE(SceneManager::Get().IsLoaded("Faulty"));
+    EXPECT_FALSE(SceneManager::Get().IsLoading("Faulty"));
+    EXPECT_EQ(Counted::wakes, 0) << "the objects built before the fault never wake";
+    EXPECT_EQ(Object::FindByName("Big"), nullptr);
+    EXPECT_EQ(log.Errors(), 1);
+    EXPECT_TRUE(log.Contains("scenes/Faulty.json")) << "the error names the file";
+    EXPECT_TRUE(log.Contains(c.message)) << "the error says " << c.message;
+  }
+}
+
+}  // namespace quor::testing::overframes
