@@ -113,9 +113,13 @@ nlohmann::json Services::ReadSettings(const std::string& name) {
 }
 
 bool Services::WriteState(const std::string& file, const nlohmann::json& state) {
-  Files::CreateDirectories(Folder());
   const std::string path = PathOf(file);
-  // Written behind the frame: a stand-in answers later anyway, and reads wait for it.
+  // A folder that cannot take the file is told now; the write itself goes behind the frame
+  // (a stand-in answers later anyway, and reads wait for it).
+  if (!Files::CreateDirectories(Folder()) || !Files::Writable(Folder())) {
+    Log::Error("Cannot write the service state " + path + ": its folder cannot be written");
+    return false;
+  }
   FileWriter::Write(path, state.dump(2) + "\n", 0644, "Cannot write the service state " + path);
   return true;
 }
