@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "platform/noise/VoronoiNoise.h"
 #include "world/TerrainLayer.h"
 
@@ -13,8 +15,10 @@ class CliffLayer : public TerrainLayer {
   float Displacement = 1.0f;
 
   void Initialize() override;
-  glm::vec3 GetVertexWithVerticalNoise(float x, float y, float z, float start, float height) const override;
+  glm::vec3 GetVertexWithVerticalNoise(float x, float y, float z, float start, float height) override;
 
  private:
   quor::VoronoiNoise verticalNoise_;
+  // One per call of a vertex: along a column edge each call's points come close together.
+  std::array<quor::VoronoiNoise::Recent, 3> recent_;
 };

@@ -10,6 +10,6 @@ void FloorLayer::Initialize() {
                                                                                    .Lacunarity = Lacunarity});
 }
 
-glm::vec3 FloorLayer::GetVertexWithVerticalNoise(float x, float y, float z, float, float) const {
+glm::vec3 FloorLayer::GetVertexWithVerticalNoise(float x, float y, float z, float, float) {
   return glm::vec3(x, y, y + z) + Offset;
 }

@@ -11,5 +11,5 @@ class FloorLayer : public TerrainLayer {
   float Lacunarity = 2.0f;
 
   void Initialize() override;
-  glm::vec3 GetVertexWithVerticalNoise(float x, float y, float z, float start, float height) const override;
+  glm::vec3 GetVertexWithVerticalNoise(float x, float y, float z, float start, float height) override;
 };

@@ -11,7 +11,7 @@ void MountainLayer::Initialize() {
                                                                                    .Lacunarity = Lacunarity});
 }
 
-glm::vec3 MountainLayer::GetVertexWithVerticalNoise(float x, float y, float z, float start, float height) const {
+glm::vec3 MountainLayer::GetVertexWithVerticalNoise(float x, float y, float z, float start, float height) {
   const float at = x + start;
   const auto k1 = static_cast<float>(verticalNoise_.GetValue(at, 0.0, 0.2f * y));
   const auto k2 = static_cast<float>(verticalNoise_.GetValue(0.5f * at, 0.02f * y, z));

@@ -15,7 +15,7 @@ class MountainLayer : public TerrainLayer {
   float HorizontalNoiseFactor = 0.5f;
 
   void Initialize() override;
-  glm::vec3 GetVertexWithVerticalNoise(float x, float y, float z, float start, float height) const override;
+  glm::vec3 GetVertexWithVerticalNoise(float x, float y, float z, float start, float height) override;
 
  private:
   float frequency_ = 18.0f;

@@ -56,7 +56,7 @@ TerrainLayer::EdgeCache::Edge& TerrainLayer::EdgeCache::Find(float x, float z, f
 
 void TerrainLayer::EdgeCache::Clear() { used_.fill(false); }
 
-glm::vec3 TerrainLayer::GetVertexWithVerticalNoise(float x, float y, float z, float, float) const { return {x, y, z}; }
+glm::vec3 TerrainLayer::GetVertexWithVerticalNoise(float x, float y, float z, float, float) { return {x, y, z}; }
 
 void TerrainLayer::AddTriangle(MeshData* render, MeshData* collider, int smoothingGroup, const glm::vec3& a,
                                const glm::vec3& b, const glm::vec3& c) {

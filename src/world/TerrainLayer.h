@@ -53,7 +53,9 @@ class TerrainLayer {
 
   // Makes the height noise anew from the layer's settings.
   virtual void Initialize() {}
-  virtual glm::vec3 GetVertexWithVerticalNoise(float x, float y, float z, float start, float height) const;
+  // A mesh vertex moved by the layer's noise. A layer may keep what it learnt of its noise from
+  // one vertex to the next (a layer meshes on one thread at a time).
+  virtual glm::vec3 GetVertexWithVerticalNoise(float x, float y, float z, float start, float height);
 
   // Meshes `blocks` unit columns starting at chunk-unit x `from`. Either buffer may be none.
   void GenerateMesh(MeshData* render, MeshData* collider, int from, int blocks);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <cmath>
 
 #include "platform/noise/PerlinNoise.h"
@@ -125,6 +127,78 @@ TEST(VoronoiNoiseTest, AnswersAsTheFullSearchOfEveryCell) {
       ASSERT_EQ(noise.GetValue(x, y, z), full(s, x, y, z)) << "at (" << x << ", " << y << ", " << z << ")";
     }
   }
+}
+
+// Answers kept for later points must be the answers a search gives: along the terrain's
+// column walks, over fine walks across many cell borders, and right up to a border from
+// either side, with more runs at once than answers are kept.
+TEST(VoronoiNoiseTest, RecentAnswersAreTheSearchedOnes) {
+  struct Walk {
+    double x, y, z;     // start
+    double dx, dy, dz;  // step
+    int steps;
+  };
+  const Walk walks[] = {
+      {5.0, 0.0, -6.5, 0.0, 0.01, 0.0, 40},          // a cliff edge's second and third calls
+      {130005.0, 0.0, 0.0, 0.0, 0.0, 0.1, 40},       // its first call, far out on the loop
+      {-3.25, -0.5, 1.0, 1e-4, 7e-5, -3e-5, 30000},  // fine, across cells and lattice planes
+      {0.0, 0.0, 0.0, -0.5, 0.0, 0.0, 200},          // whole and half units, zero
+  };
+  const VoronoiNoise::Settings settings[] = {{}, {.Frequency = 18, .Displacement = 4}, {.Frequency = 0.5, .Seed = 3}};
+  for (const auto& s : settings) {
+    const VoronoiNoise noise(s);
+    VoronoiNoise::Recent recent;
+    for (size_t w = 0; w < std::size(walks); ++w) {
+      const Walk& a = walks[w];
+      const Walk& b = walks[(w + 1) % std::size(walks)];
+      for (int k = 0; k < a.steps; ++k) {
+        // Two walks in turn, and a third point off both, through one set of answers.
+        for (const auto& [x, y, z] : {std::array{a.x + k * a.dx, a.y + k * a.dy, a.z + k * a.dz},
+                                      std::array{b.x + k * b.dx, b.y + k * b.dy, b.z + k * b.dz},
+                                      std::array{a.y - k * 0.3, a.x, 2.0 + k * 0.01}}) {
+          ASSERT_EQ(noise.GetValue(x, y, z, recent), noise.GetValue(x, y, z))
+              << "walk " << w << " step " << k << " at (" << x << ", " << y << ", " << z << ")";
+        }
+      }
+    }
+  }
+
+  // Up to a cell border within one lattice cell: found by halving a segment whose ends differ,
+  // then met from a point well inside, closer and closer, from both sides.
+  const VoronoiNoise noise({.Frequency = 1});
+  int borders = 0;
+  for (int k = 0; k < 400; ++k) {
+    const double cx = -50.0 + k * 0.731, cy = 0.013 * (k % 17), cz = -3.0 + 0.1 * (k % 29);
+    const std::array<double, 3> from = {std::floor(cx) + 0.05, std::floor(cy) + 0.05, std::floor(cz) + 0.05};
+    const std::array<double, 3> to = {std::floor(cx) + 0.95, std::floor(cy) + 0.9, std::floor(cz) + 0.85};
+    const auto at = [&](double t) {
+      return std::array{from[0] + t * (to[0] - from[0]), from[1] + t * (to[1] - from[1]), from[2] + t * (to[2] - from[2])};
+    };
+    const auto value = [&](double t) {
+      const auto p = at(t);
+      return noise.GetValue(p[0], p[1], p[2]);
+    };
+    double lo = 0.0, hi = 1.0;
+    if (value(lo) == value(hi)) continue;
+    while (hi - lo > 1e-14) {
+      const double mid = 0.5 * (lo + hi);
+      (value(mid) == value(lo) ? lo : hi) = mid;
+    }
+    ++borders;
+    for (const double side : {0.0, 1.0}) {
+      VoronoiNoise::Recent recent;
+      for (int e = 1; e <= 46; ++e) {
+        const double t = side == 0.0 ? lo - std::ldexp(lo, -e) : hi + std::ldexp(1.0 - hi, -e);
+        const auto p = at(t);
+        ASSERT_EQ(noise.GetValue(p[0], p[1], p[2], recent), value(t)) << "segment " << k << " t " << t;
+      }
+      for (const double t : {lo, hi}) {
+        const auto p = at(t);
+        ASSERT_EQ(noise.GetValue(p[0], p[1], p[2], recent), value(t)) << "segment " << k << " t " << t;
+      }
+    }
+  }
+  EXPECT_GT(borders, 100);
 }
 
 }  // namespace

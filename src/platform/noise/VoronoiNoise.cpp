@@ -1,5 +1,6 @@
 #include "platform/noise/VoronoiNoise.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -81,23 +82,69 @@ double VoronoiNoise::GetValue(double x, double y, double z) const {
   y *= settings_.Frequency;
   z *= settings_.Frequency;
   const int32_t xi = CellOf(x), yi = CellOf(y), zi = CellOf(z);
+  return ValueAt(Search<false>(x, y, z, xi, yi, zi), xi, yi, zi);
+}
+
+double VoronoiNoise::GetValue(double x, double y, double z, Recent& recent) const {
+  x *= settings_.Frequency;
+  y *= settings_.Frequency;
+  z *= settings_.Frequency;
+  const int32_t xi = CellOf(x), yi = CellOf(y), zi = CellOf(z);
+  for (int k = 0; k < recent.count_; ++k) {
+    const Recent::Answer& a = recent.answers_[static_cast<size_t>(k)];
+    if (a.xi != xi || a.yi != yi || a.zi != zi) continue;
+    const double dx = x - a.x, dy = y - a.y, dz = z - a.z;
+    if (dx * dx + dy * dy + dz * dz < a.reach2) return a.value;
+  }
+  const Nearest n = Search<true>(x, y, z, xi, yi, zi);
+  const double value = ValueAt(n, xi, yi, zi);
+  // Moving the point by d brings the nearest seed point at most d nearer to the point and
+  // every other one at most d further off, so within half the gap between their distances
+  // the same seed point stays nearest. The margin is far above the rounding of any distance
+  // here, so within the reach no other seed point comes even equally near.
+  const double reach = 0.5 * (std::sqrt(n.others) - std::sqrt(n.best));
+  if (reach > 0.0) {
+    recent.answers_[static_cast<size_t>(recent.next_)] = {xi, yi, zi, x, y, z, reach * reach, value};
+    recent.next_ = (recent.next_ + 1) % Recent::Size;
+    recent.count_ = std::max(recent.count_, recent.next_ == 0 ? Recent::Size : recent.next_);
+  }
+  return value;
+}
+
+double VoronoiNoise::ValueAt(const Nearest& n, int32_t xi, int32_t yi, int32_t zi) const {
+  const int ox = n.at % 5, oy = n.at / 5 % 5, oz = n.at / 25;
+  const Point nearest = SeedPoint(xi + ox - 2, yi + oy - 2, zi + oz - 2, settings_.Seed);
+  const auto fx = static_cast<int32_t>(std::floor(nearest.x));
+  const auto fy = static_cast<int32_t>(std::floor(nearest.y));
+  const auto fz = static_cast<int32_t>(std::floor(nearest.z));
+  return settings_.Displacement * ValueNoise3D(fx, fy, fz, 0);
+}
+
+template <bool Reach>
+VoronoiNoise::Nearest VoronoiNoise::Search(double x, double y, double z, int32_t xi, int32_t yi, int32_t zi) const {
   const int32_t seed = settings_.Seed;
 
   // Each cell's seed point lies within one unit of its corner, so two cells around the
   // point's own hold the nearest one: the first of the 5 x 5 x 5 cells, in z, y, x order,
   // at the least distance. The eight cells around the point, which may hold it, go first;
   // then the others by how many axes they lie off those eight, each only when it might
-  // come as near as the nearest so far.
+  // come as near as the nearest so far. With `Reach`, `others` keeps the least distance any
+  // other seed point may have: of those looked at, and the bounds of the cells skipped.
   double best = 2147483647.0;
+  double others = 2147483647.0;
   int bestAt = 0;
-  const auto offer = [&](int ox, int oy, int oz) {
+  const auto offer = [&](int ox, int oy, int oz) __attribute__((always_inline)) {
     const Point p = SeedPoint(xi + ox - 2, yi + oy - 2, zi + oz - 2, seed);
     const double dx = p.x - x, dy = p.y - y, dz = p.z - z;
     const double dist = dx * dx + dy * dy + dz * dz;
     const int at = (oz * 5 + oy) * 5 + ox;
     const bool nearer = (dist < best) | ((dist == best) & (at < bestAt));
+    if constexpr (Reach) others = std::min(others, nearer ? best : dist);
     best = nearer ? dist : best;
     bestAt = nearer ? at : bestAt;
+  };
+  const auto skip = [&](double bound) __attribute__((always_inline)) {
+    if constexpr (Reach) others = std::min(others, bound);
   };
   static constexpr int Inner[2] = {2, 3};
   static constexpr int Outer[3] = {1, 4, 0};
@@ -112,51 +159,72 @@ double VoronoiNoise::GetValue(double x, double y, double z) const {
       for (int oz : Inner) {
         for (int oy : Inner) offer(k, oy, oz);
       }
+    } else {
+      skip(ax.bound[k]);
     }
     if (ay.bound[k] <= best) {
       for (int oz : Inner) {
         for (int ox : Inner) offer(ox, k, oz);
       }
+    } else {
+      skip(ay.bound[k]);
     }
     if (az.bound[k] <= best) {
       for (int oy : Inner) {
         for (int ox : Inner) offer(ox, oy, k);
       }
+    } else {
+      skip(az.bound[k]);
     }
   }
   // A cell off two or three axes lies off each of them at least as far.
   int xs[3], ys[3], zs[3];
   const int nx = ax.Within(best, xs), ny = ay.Within(best, ys), nz = az.Within(best, zs);
+  if constexpr (Reach) {
+    for (int k : Outer) {
+      for (const Axis* a : {&ax, &ay, &az}) {
+        if (a->bound[k] > best) skip(a->bound[k]);
+      }
+    }
+  }
   for (int i = 0; i < nx; ++i) {
     for (int j = 0; j < ny; ++j) {
-      if (ax.bound[xs[i]] + ay.bound[ys[j]] > best) continue;
+      const double bound = ax.bound[xs[i]] + ay.bound[ys[j]];
+      if (bound > best) {
+        skip(bound);
+        continue;
+      }
       for (int oz : Inner) offer(xs[i], ys[j], oz);
     }
     for (int k = 0; k < nz; ++k) {
-      if (ax.bound[xs[i]] + az.bound[zs[k]] > best) continue;
+      const double bound = ax.bound[xs[i]] + az.bound[zs[k]];
+      if (bound > best) {
+        skip(bound);
+        continue;
+      }
       for (int oy : Inner) offer(xs[i], oy, zs[k]);
     }
   }
   for (int j = 0; j < ny; ++j) {
     for (int k = 0; k < nz; ++k) {
-      if (ay.bound[ys[j]] + az.bound[zs[k]] > best) continue;
+      const double bound = ay.bound[ys[j]] + az.bound[zs[k]];
+      if (bound > best) {
+        skip(bound);
+        continue;
+      }
       for (int ox : Inner) offer(ox, ys[j], zs[k]);
     }
   }
   for (int i = 0; i < nx; ++i) {
     for (int j = 0; j < ny; ++j) {
       for (int k = 0; k < nz; ++k) {
-        if ((ax.bound[xs[i]] + ay.bound[ys[j]]) + az.bound[zs[k]] <= best) offer(xs[i], ys[j], zs[k]);
+        const double bound = (ax.bound[xs[i]] + ay.bound[ys[j]]) + az.bound[zs[k]];
+        if (bound <= best) offer(xs[i], ys[j], zs[k]);
+        else skip(bound);
       }
     }
   }
-
-  const int ox = bestAt % 5, oy = bestAt / 5 % 5, oz = bestAt / 25;
-  const Point nearest = SeedPoint(xi + ox - 2, yi + oy - 2, zi + oz - 2, seed);
-  const auto fx = static_cast<int32_t>(std::floor(nearest.x));
-  const auto fy = static_cast<int32_t>(std::floor(nearest.y));
-  const auto fz = static_cast<int32_t>(std::floor(nearest.z));
-  return settings_.Displacement * ValueNoise3D(fx, fy, fz, 0);
+  return {best, others, bestAt};
 }
 
 }  // namespace quor
