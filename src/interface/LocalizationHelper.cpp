@@ -35,12 +35,35 @@ std::shared_ptr<LocalizationLanguages> LocalizationHelper::Languages() {
 std::optional<LocalizationLanguages::CharacterSet> LocalizationHelper::FindCharacterSet(const std::string& language) {
   auto languages = Languages();
   if (!languages) return std::nullopt;
-  for (const auto& set : languages->LanguageSets) {
+  return SetFor(*languages, language);
+}
+
+std::optional<LocalizationLanguages::CharacterSet> LocalizationHelper::SetFor(const LocalizationLanguages& languages,
+                                                                            const std::string& language) {
+  for (const auto& set : languages.LanguageSets) {
     for (const std::string& l : set.Languages) {
       if (l == language) return set;
     }
   }
   return std::nullopt;
+}
+
+void LocalizationHelper::PrefetchFonts() {
+  if (!quor::Engine::Exists()) return;
+  const std::string language = CurrentLanguage();
+  quor::Resources::PrefetchErased(
+      typeid(LocalizationLanguages), LocalizationLanguages::ResourceName,
+      [language](const std::string& name, std::string& error) -> std::shared_ptr<void> {
+        auto asset = quor::RecordLoader<LocalizationLanguages>()(name, error);
+        // A set with no font of its own uses its local font, read here too.
+        if (auto languages = std::static_pointer_cast<LocalizationLanguages>(asset)) {
+          if (auto set = SetFor(*languages, language); set && !set->FontAsset) {
+            std::string fontError;
+            quor::Resources::LoadErased(typeid(quor::FontAsset), FontPrefix + set->Name(), fontError);
+          }
+        }
+        return asset;
+      });
 }
 
 void LocalizationHelper::LocalizeFont(quor::TextMesh& text) {

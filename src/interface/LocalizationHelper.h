@@ -22,9 +22,13 @@ class LocalizationHelper {
   // the configuration.
   static std::optional<LocalizationLanguages::CharacterSet> FindCharacterSet(const std::string& language);
   static void LocalizeFont(quor::TextMesh& text);
+  // Asks ahead for what LocalizeFont loads: the font sets, and the current language's font.
+  static void PrefetchFonts();
   // Left and right swapped; the vertical part, centre and justified stay.
   static quor::TextAlignment MirroredAlignment(quor::TextAlignment alignment);
 
  private:
   static std::shared_ptr<LocalizationLanguages> Languages();
+  static std::optional<LocalizationLanguages::CharacterSet> SetFor(const LocalizationLanguages& languages,
+                                                                  const std::string& language);
 };

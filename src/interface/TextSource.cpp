@@ -29,6 +29,8 @@ void TextSource::Fields(quor::FieldVisitor& f) {
   f("Placeholders", Placeholders);
 }
 
+void TextSource::PrefetchAssets(const nlohmann::json&) const { LocalizationHelper::PrefetchFonts(); }
+
 void TextSource::OnWake() {
   if (!LocalizedKey.empty()) LoadTemplate();
   quor::TextMesh* text = Target();

@@ -45,6 +45,7 @@ class TextSource : public quor::Component {
   std::vector<Placeholder> Placeholders;
 
   void Fields(quor::FieldVisitor& f) override;
+  void PrefetchAssets(const nlohmann::json& fields) const override;
   void OnWake() override;
   void OnLateFrame() override;
 

@@ -23,6 +23,8 @@ struct LogState {
   std::thread::id mainThread = std::this_thread::get_id();
 };
 
+thread_local std::vector<LogLine>* held = nullptr;
+
 LogState& State() {
   static LogState state;
   return state;
@@ -46,6 +48,10 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 void Log::Exception(std::string_view text) { Write(LogLevel::Exception, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
+  if (held) {
+    held->push_back({level, std::string(text)});
+    return;
+  }
   LogState& s = State();
   const bool main = OnMainThread();
   if (s.console && static_cast<int>(level) >= s.consoleLevel) {
@@ -73,6 +79,8 @@ void Log::RemoveSink(int id) {
   std::lock_guard lock(s.mutex);
   std::erase_if(s.sinks, [id](const SinkEntry& e) { return e.id == id; });
 }
+
+void Log::HoldOnThisThread(std::vector<LogLine>* lines) { held = lines; }
 
 void Log::SetConsoleEnabled(bool enabled) { State().console = enabled; }
 void Log::SetConsoleLevel(LogLevel level) { State().consoleLevel = static_cast<int>(level); }

@@ -34,7 +34,7 @@ std::shared_ptr<void> LoadClip(const std::string& name, std::string& error) {
 
 }  // namespace
 
-QUOR_ASSET_LOADER(AudioClip, LoadClip);
+QUOR_ASSET_LOADER_ON_ANY_THREAD(AudioClip, LoadClip);
 
 AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<int16_t> samples)
     : name_(std::move(name)),

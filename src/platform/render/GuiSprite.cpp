@@ -24,10 +24,23 @@ void GuiSprite::Fields(FieldVisitor& f) {
   f("Atlas", Atlas);
 }
 
+namespace {
+
+constexpr const char* DefaultAtlas = "GuiAtlas";
+constexpr const char* DefaultMaterial = "GuiSprite";
+
+}  // namespace
+
+void GuiSprite::PrefetchAssets(const nlohmann::json& fields) const {
+  // The fields name their own assets; the defaults are what waking without them loads.
+  if (!fields.contains("Atlas")) Resources::Prefetch<GuiAtlas>(DefaultAtlas);
+  if (!fields.contains("SharedMaterial")) Resources::Prefetch<Material>(DefaultMaterial);
+}
+
 void GuiSprite::OnWake() {
   Renderer::OnWake();
-  if (!Atlas) Atlas = Resources::Load<GuiAtlas>("GuiAtlas");
-  if (!SharedMaterial) SharedMaterial = Resources::Load<Material>("GuiSprite");
+  if (!Atlas) Atlas = Resources::Load<GuiAtlas>(DefaultAtlas);
+  if (!SharedMaterial) SharedMaterial = Resources::Load<Material>(DefaultMaterial);
   Rebuild();
 }
 

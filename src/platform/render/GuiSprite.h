@@ -27,6 +27,7 @@ class GuiSprite : public Renderer {
   std::shared_ptr<GuiAtlas> Atlas;
 
   void Fields(FieldVisitor& f) override;
+  void PrefetchAssets(const nlohmann::json& fields) const override;
   void OnWake() override;
   const Mesh* DrawnMesh() const override { return &mesh_; }
 

@@ -107,7 +107,7 @@ std::shared_ptr<Material> LoadMaterial(const std::string& name, std::string& err
 
 }  // namespace
 
-QUOR_ASSET_LOADER(Material, LoadMaterial);
+QUOR_ASSET_LOADER_ON_ANY_THREAD(Material, LoadMaterial);
 
 std::shared_ptr<Material> Material::FromJson(const std::string& name, const Json& json, std::string& error) {
   const std::string where = "Material '" + name + "'";

@@ -1,53 +1,172 @@
 #include "platform/render/ModelFile.h"
 
+#include <charconv>
 #include <cstring>
 #include <map>
+#include <string_view>
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/app/RunState.h"
 #include "platform/storage/Content.h"
 
 namespace quor {
 namespace {
 
-// Reads `key` as groups of N floats; false when it is there but malformed.
+// One array of a model file as read: its numbers as the mesh takes them.
+struct List {
+  bool isArray = true;
+  bool allNumbers = true;
+  bool allUnsigned = true;      // every element a whole number with no sign (what indices are)
+  std::vector<float> floats;    // each element as a float
+  std::vector<uint64_t> whole;  // each element, when allUnsigned
+};
+using Lists = std::map<std::string, List, std::less<>>;
+
+constexpr const char* Groups[] = {"Vertices", "Normals", "Colors", "BoneIndices", "BoneWeights", "BindPoses"};
+
+List FromJsonArray(const nlohmann::json& a) {
+  List list;
+  list.isArray = a.is_array();
+  if (!list.isArray) return list;
+  list.floats.reserve(a.size());
+  for (const auto& v : a) {
+    list.allNumbers = list.allNumbers && v.is_number();
+    list.allUnsigned = list.allUnsigned && v.is_number_unsigned();
+    list.floats.push_back(v.is_number() ? v.get<float>() : 0.0f);
+    if (list.allUnsigned) list.whole.push_back(v.get<uint64_t>());
+  }
+  return list;
+}
+
+// The model files the tools write are one object of arrays of numbers. This reads that form
+// straight into the lists, with the values JSON parsing gives; false for anything else,
+// which the JSON parser then reads (and reports).
+class FlatReader {
+ public:
+  explicit FlatReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+  bool Read(Lists& out) {
+    if (!Skip('{')) return false;
+    if (Skip('}')) return AtEnd();
+    do {
+      std::string_view key;
+      if (!Key(key) || !Skip(':') || !Skip('[')) return false;
+      List& list = out[std::string(key)];
+      if (!list.floats.empty() || !list.whole.empty()) return false;  // a key twice
+      if (!Skip(']')) {
+        do {
+          if (!Number(list)) return false;
+        } while (Skip(','));
+        if (!Skip(']')) return false;
+      }
+    } while (Skip(','));
+    return Skip('}') && AtEnd();
+  }
+
+ private:
+  void Space() {
+    while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+  }
+  bool Skip(char c) {
+    Space();
+    if (p_ < end_ && *p_ == c) {
+      ++p_;
+      return true;
+    }
+    return false;
+  }
+  bool AtEnd() {
+    Space();
+    return p_ == end_;
+  }
+  bool Key(std::string_view& key) {
+    if (!Skip('"')) return false;
+    const char* start = p_;
+    while (p_ < end_ && *p_ != '"') {
+      if (*p_ == '\\' || static_cast<unsigned char>(*p_) < 0x20) return false;
+      ++p_;
+    }
+    if (p_ == end_) return false;
+    key = std::string_view(start, static_cast<size_t>(p_ - start));
+    ++p_;
+    return true;
+  }
+  static bool Digit(char c) { return c >= '0' && c <= '9'; }
+  // A JSON number: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+  bool Number(List& list) {
+    Space();
+    const char* start = p_;
+    const char* q = p_;
+    const bool negative = q < end_ && *q == '-';
+    if (negative) ++q;
+    if (q == end_ || !Digit(*q)) return false;
+    if (*q == '0') ++q;
+    else while (q < end_ && Digit(*q)) ++q;
+    bool whole = true;
+    if (q < end_ && *q == '.') {
+      whole = false;
+      ++q;
+      if (q == end_ || !Digit(*q)) return false;
+      while (q < end_ && Digit(*q)) ++q;
+    }
+    if (q < end_ && (*q == 'e' || *q == 'E')) {
+      whole = false;
+      ++q;
+      if (q < end_ && (*q == '+' || *q == '-')) ++q;
+      if (q == end_ || !Digit(*q)) return false;
+      while (q < end_ && Digit(*q)) ++q;
+    }
+    p_ = q;
+    if (whole) {
+      // Whole numbers are integers to JSON, made floats from there; past 15 digits the
+      // parser's own rules are left to it.
+      if (q - start > 15) return false;
+      int64_t v = 0;
+      if (std::from_chars(start, q, v).ec != std::errc()) return false;
+      list.floats.push_back(static_cast<float>(v));
+      list.allUnsigned = list.allUnsigned && !negative;
+      if (list.allUnsigned) list.whole.push_back(static_cast<uint64_t>(v));
+    } else {
+      double v = 0.0;
+      if (std::from_chars(start, q, v).ec != std::errc()) return false;
+      list.floats.push_back(static_cast<float>(v));
+      list.allUnsigned = false;
+    }
+    return true;
+  }
+
+  const char* p_;
+  const char* end_;
+};
+
+// Groups of N floats from `key`; false when it is there but malformed.
 template <int N, class V>
-bool ReadGroups(const nlohmann::json& json, const char* key, std::vector<V>& out, std::string& error) {
+bool ReadGroups(const Lists& lists, const char* key, std::vector<V>& out, std::string& error) {
   out.clear();
-  if (!json.contains(key)) return true;
-  const nlohmann::json& a = json[key];
-  if (!a.is_array() || a.size() % N != 0) {
+  auto it = lists.find(key);
+  if (it == lists.end()) return true;
+  const List& a = it->second;
+  if (!a.isArray || a.floats.size() % N != 0) {
     error = std::string("'") + key + "' is not a list of " + std::to_string(N) + "s";
     return false;
   }
-  out.resize(a.size() / N);
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (!a[i].is_number()) {
-      error = std::string("'") + key + "' holds something that is not a number";
-      return false;
-    }
-    glm::value_ptr(out[i / N])[i % N] = a[i].get<float>();
+  if (!a.allNumbers) {
+    error = std::string("'") + key + "' holds something that is not a number";
+    return false;
   }
+  out.resize(a.floats.size() / N);
+  for (size_t i = 0; i < a.floats.size(); ++i) glm::value_ptr(out[i / N])[i % N] = a.floats[i];
   return true;
 }
 
-// Models read ahead in this run and not yet taken.
-struct Offers {
-  std::map<std::string, std::shared_ptr<Mesh>> meshes;
-};
-
-}  // namespace
-
-std::shared_ptr<Mesh> ModelFile::FromJson(const std::string& name, const nlohmann::json& json, std::string& error) {
+std::shared_ptr<Mesh> Build(const std::string& name, const Lists& lists, std::string& error) {
   auto mesh = std::make_shared<Mesh>();
   mesh->Name = name;
-  if (!json.is_object() || !ReadGroups<3>(json, "Vertices", mesh->Vertices, error) ||
-      !ReadGroups<3>(json, "Normals", mesh->Normals, error) || !ReadGroups<4>(json, "Colors", mesh->Colors, error) ||
-      !ReadGroups<4>(json, "BoneIndices", mesh->BoneIndices, error) ||
-      !ReadGroups<4>(json, "BoneWeights", mesh->BoneWeights, error) ||
-      !ReadGroups<16>(json, "BindPoses", mesh->BindPoses, error)) {
-    if (error.empty()) error = "not a model";
+  if (!ReadGroups<3>(lists, "Vertices", mesh->Vertices, error) || !ReadGroups<3>(lists, "Normals", mesh->Normals, error) ||
+      !ReadGroups<4>(lists, "Colors", mesh->Colors, error) ||
+      !ReadGroups<4>(lists, "BoneIndices", mesh->BoneIndices, error) ||
+      !ReadGroups<4>(lists, "BoneWeights", mesh->BoneWeights, error) ||
+      !ReadGroups<16>(lists, "BindPoses", mesh->BindPoses, error)) {
     error = "Model '" + name + "': " + error;
     return nullptr;
   }
@@ -66,22 +185,44 @@ std::shared_ptr<Mesh> ModelFile::FromJson(const std::string& name, const nlohman
       }
     }
   }
-  const nlohmann::json& indices = json.value("Indices", nlohmann::json::array());
-  if (!indices.is_array() || indices.size() % 3 != 0) {
-    error = "Model '" + name + "': 'Indices' is not a list of triangles";
-    return nullptr;
-  }
-  for (const auto& i : indices) {
-    if (!i.is_number_unsigned() || i.get<size_t>() >= n) {
+  if (auto it = lists.find("Indices"); it != lists.end()) {
+    const List& indices = it->second;
+    if (!indices.isArray || indices.floats.size() % 3 != 0) {
+      error = "Model '" + name + "': 'Indices' is not a list of triangles";
+      return nullptr;
+    }
+    if (!indices.allUnsigned) {
       error = "Model '" + name + "': a triangle names a vertex it lacks";
       return nullptr;
     }
-    mesh->Indices.push_back(i.get<uint32_t>());
+    mesh->Indices.reserve(indices.whole.size());
+    for (uint64_t i : indices.whole) {
+      if (i >= n) {
+        error = "Model '" + name + "': a triangle names a vertex it lacks";
+        return nullptr;
+      }
+      mesh->Indices.push_back(static_cast<uint32_t>(i));
+    }
   }
   if (mesh->Normals.empty()) mesh->RecalculateNormals();
   mesh->RecalculateBounds();
   mesh->MarkChanged();
   return mesh;
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> ModelFile::FromJson(const std::string& name, const nlohmann::json& json, std::string& error) {
+  if (!json.is_object()) {
+    error = "Model '" + name + "': not a model";
+    return nullptr;
+  }
+  Lists lists;
+  for (const char* key : Groups) {
+    if (json.contains(key)) lists[key] = FromJsonArray(json[key]);
+  }
+  if (json.contains("Indices")) lists["Indices"] = FromJsonArray(json["Indices"]);
+  return Build(name, lists, error);
 }
 
 std::shared_ptr<Mesh> ModelFile::Read(const std::string& name, std::string& error) {
@@ -91,26 +232,14 @@ std::shared_ptr<Mesh> ModelFile::Read(const std::string& name, std::string& erro
     error = "No resource named 'models/" + name + "' (" + path + ")";
     return nullptr;
   }
+  Lists lists;
+  if (FlatReader(*text).Read(lists)) return Build(name, lists, error);
   auto json = nlohmann::json::parse(*text, nullptr, false);
   if (json.is_discarded()) {
     error = "The resource file " + path + " is not valid JSON";
     return nullptr;
   }
   return FromJson(name, json, error);
-}
-
-void ModelFile::Offer(const std::string& name, std::shared_ptr<Mesh> mesh) {
-  if (mesh) RunState::Get<Offers>().meshes[name] = std::move(mesh);
-}
-
-std::shared_ptr<Mesh> ModelFile::Load(const std::string& name, std::string& error) {
-  auto& offers = RunState::Get<Offers>().meshes;
-  if (auto it = offers.find(name); it != offers.end()) {
-    auto mesh = std::move(it->second);
-    offers.erase(it);
-    return mesh;
-  }
-  return Read(name, error);
 }
 
 }  // namespace quor

@@ -16,16 +16,11 @@ namespace quor {
 // Normals, colours and the bone arrays are optional.
 class ModelFile {
  public:
-  // None, with the reason in error, when the file is missing or its arrays do not fit.
-  static std::shared_ptr<Mesh> Load(const std::string& name, std::string& error);
   static std::shared_ptr<Mesh> FromJson(const std::string& name, const nlohmann::json& json, std::string& error);
-  // Reads resources/models/<name>.json without touching anything else, so any thread may call it.
+  // Reads resources/models/<name>.json without touching anything else, so any thread may call
+  // it; none, with the reason in error, when the file is missing or its arrays do not fit.
   static std::shared_ptr<Mesh> Read(const std::string& name, std::string& error);
   static std::string PathOf(const std::string& name) { return "resources/models/" + name + ".json"; }
-
-  // A model read ahead (by a scene load, off the frame): the next Load of that name takes it
-  // instead of reading the file. Each is taken once.
-  static void Offer(const std::string& name, std::shared_ptr<Mesh> mesh);
 };
 
 }  // namespace quor

@@ -181,11 +181,11 @@ std::shared_ptr<Mesh> Primitives::Create(const std::string& name) {
 static std::shared_ptr<Mesh> LoadMesh(const std::string& name, std::string& error) {
   if (auto mesh = Primitives::Create(name)) return mesh;
   std::string modelError;
-  if (auto model = ModelFile::Load(name, modelError)) return model;
+  if (auto model = ModelFile::Read(name, modelError)) return model;
   error = "No mesh named '" + name + "' (meshes by name are Box, Sphere, Cylinder, Cone, Capsule, Quad, or a model): " +
           modelError;
   return nullptr;
 }
-QUOR_ASSET_LOADER(Mesh, LoadMesh);
+QUOR_ASSET_LOADER_ON_ANY_THREAD(Mesh, LoadMesh);
 
 }  // namespace quor

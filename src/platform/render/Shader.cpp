@@ -117,7 +117,7 @@ std::shared_ptr<Shader> LoadShader(const std::string& name, std::string& error) 
 
 }  // namespace
 
-QUOR_ASSET_LOADER(Shader, LoadShader);
+QUOR_ASSET_LOADER_ON_ANY_THREAD(Shader, LoadShader);
 
 std::shared_ptr<Shader> Shader::Find(const std::string& name) { return Resources::Load<Shader>(name); }
 

@@ -50,7 +50,7 @@ std::shared_ptr<Texture2D> LoadTexture(const std::string& name, std::string& err
 
 }  // namespace
 
-QUOR_ASSET_LOADER(Texture2D, LoadTexture);
+QUOR_ASSET_LOADER_ON_ANY_THREAD(Texture2D, LoadTexture);
 
 Texture2D::Texture2D(int width, int height, TextureFormat format)
     : width_(std::max(1, width)), height_(std::max(1, height)), format_(format) {

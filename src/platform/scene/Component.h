@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <utility>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/scene/Ref.h"
 
 namespace quor {
@@ -69,6 +71,10 @@ class Component : public Living {
 
   // The tunables, by name: read from scene data, copied by clones, shown by the console.
   virtual void Fields(FieldVisitor&) {}
+  // Asks ahead (Resources::Prefetch) for the assets that waking a component made from
+  // `fields` loads by code rather than through its fields; called on a stand-in that
+  // never wakes, while a scene is still being read.
+  virtual void PrefetchAssets(const nlohmann::json& /*fields*/) const {}
 
   // Run order among components of different types: lower first, then in wake order.
   virtual int Order() const { return 0; }

@@ -30,6 +30,18 @@ class ReadVisitor : public FieldVisitor {
   std::set<std::string> used_;
 };
 
+class PrefetchVisitor : public FieldVisitor {
+ public:
+  explicit PrefetchVisitor(const Json& in) : in_(in) {}
+  void Visit(const char* name, void*, const FieldOps& ops) override {
+    if (!ops.prefetch) return;
+    if (auto it = in_.find(name); it != in_.end()) ops.prefetch(*it);
+  }
+
+ private:
+  const Json& in_;
+};
+
 class WriteVisitor : public FieldVisitor {
  public:
   void Visit(const char* name, void* field, const FieldOps& ops) override { out[name] = ops.write(field); }
@@ -90,6 +102,12 @@ void ReadFields(const Json& in, const std::function<void(FieldVisitor&)>& visit,
   for (auto it = in.begin(); it != in.end(); ++it) {
     if (!reader.Used().count(it.key())) ThrowFieldError(ctx, "no field named '" + it.key() + "'");
   }
+}
+
+void PrefetchFields(const Json& in, const std::function<void(FieldVisitor&)>& visit) {
+  if (!in.is_object()) return;
+  PrefetchVisitor prefetcher(in);
+  visit(prefetcher);
 }
 
 Json WriteFields(const std::function<void(FieldVisitor&)>& visit) {

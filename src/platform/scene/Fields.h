@@ -46,11 +46,13 @@ struct FieldCopyContext {
   const std::map<const Component*, Component*>* components = nullptr;
 };
 
-// How one field type reads from data, writes to data and copies itself into a clone.
+// How one field type reads from data, writes to data and copies itself into a clone; and,
+// for the types that name assets (or hold such), asks ahead for the assets `in` names.
 struct FieldOps {
   void (*read)(const Json& in, void* field, FieldReadContext& ctx);
   Json (*write)(const void* field);
   void (*copy)(const void* source, void* target, const FieldCopyContext& ctx);
+  void (*prefetch)(const Json& in) = nullptr;
 };
 
 template <class T, class Enable = void>
@@ -75,6 +77,9 @@ concept HasFields = requires(T& t, FieldVisitor& f) { t.Fields(f); } && !std::is
 // Reads every field of `target` from the members of `in`; a member naming no field is an error.
 void ReadFields(const Json& in, const std::function<void(FieldVisitor&)>& visit, FieldReadContext& ctx);
 Json WriteFields(const std::function<void(FieldVisitor&)>& visit);
+// Asks ahead for every asset the members of `in` name, reading nothing into the fields;
+// a malformed member is left for ReadFields to report.
+void PrefetchFields(const Json& in, const std::function<void(FieldVisitor&)>& visit);
 // Copies field by field between two records of one type.
 void CopyFields(const std::function<void(FieldVisitor&)>& visitSource,
                 const std::function<void(FieldVisitor&)>& visitTarget, const FieldCopyContext& ctx);
@@ -248,7 +253,14 @@ struct FieldTraits<std::vector<T>> {
     dst.resize(src.size());
     for (size_t i = 0; i < src.size(); ++i) FieldTraits<T>::Ops().copy(&src[i], &dst[i], ctx);
   }
-  static const FieldOps& Ops() { static const FieldOps ops{&Read, &Write, &Copy}; return ops; }
+  static void Prefetch(const Json& in) {
+    if (!in.is_array()) return;
+    for (const Json& element : in) FieldTraits<T>::Ops().prefetch(element);
+  }
+  static const FieldOps& Ops() {
+    static const FieldOps ops{&Read, &Write, &Copy, FieldTraits<T>::Ops().prefetch ? &Prefetch : nullptr};
+    return ops;
+  }
 };
 
 // A plain record with its own Fields function, written as a JSON object.
@@ -267,7 +279,13 @@ struct FieldTraits<T> {
     auto& dst = *static_cast<T*>(t);
     CopyFields([&](FieldVisitor& v) { src.Fields(v); }, [&](FieldVisitor& v) { dst.Fields(v); }, ctx);
   }
-  static const FieldOps& Ops() { static const FieldOps ops{&Read, &Write, &Copy}; return ops; }
+  static void Prefetch(const Json& in) {
+    if constexpr (std::is_default_constructible_v<T>) {
+      T rec{};
+      PrefetchFields(in, [&](FieldVisitor& v) { rec.Fields(v); });
+    }
+  }
+  static const FieldOps& Ops() { static const FieldOps ops{&Read, &Write, &Copy, &Prefetch}; return ops; }
 };
 
 // Object references: a path inside the same file, {"template": name} for a template,
@@ -336,6 +354,7 @@ struct FieldTraits<Ref<T>> {
 using AssetLoader = std::function<std::shared_ptr<void>(const std::string& name, std::string& error)>;
 std::shared_ptr<void> LoadAssetErased(const std::type_info& type, const std::string& name, std::string& error,
                                       const AssetLoader& fallback);
+void PrefetchAssetErased(const std::type_info& type, const std::string& name, const AssetLoader& fallback);
 std::string AssetNameOf(const void* asset);
 std::optional<Json> LoadResourceJson(const std::string& name, std::string& error);
 
@@ -383,7 +402,10 @@ struct FieldTraits<std::shared_ptr<T>> {
   static void Copy(const void* s, void* t, const FieldCopyContext&) {
     *static_cast<std::shared_ptr<T>*>(t) = *static_cast<const std::shared_ptr<T>*>(s);
   }
-  static const FieldOps& Ops() { static const FieldOps ops{&Read, &Write, &Copy}; return ops; }
+  static void Prefetch(const Json& in) {
+    if (in.is_string()) PrefetchAssetErased(typeid(T), in.get<std::string>(), RecordLoader<T>());
+  }
+  static const FieldOps& Ops() { static const FieldOps ops{&Read, &Write, &Copy, &Prefetch}; return ops; }
 };
 
 }  // namespace quor

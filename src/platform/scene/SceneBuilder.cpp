@@ -11,6 +11,12 @@
 namespace quor {
 namespace {
 
+size_t CountObjects(const Object& object) {
+  size_t count = 1;
+  for (const auto& child : object.Children()) count += CountObjects(*child);
+  return count;
+}
+
 const std::set<std::string>& ObjectKeys() {
   static const std::set<std::string> keys{"name", "active", "tag", "layer", "position", "rotation",
                                           "scale", "components", "children", "template"};
@@ -93,12 +99,17 @@ std::unique_ptr<Object> SceneBuilder::Build(const Json& entry, const std::string
   if (entry.contains("template")) {
     if (!entry["template"].is_string()) Fail(where, "'template' must be a template name");
     std::string error;
-    Object* proto = SceneGraph::Current().GetTemplates().Get(entry["template"].get<std::string>(), error);
+    Templates& templates = SceneGraph::Current().GetTemplates();
+    const std::string& base = entry["template"].get_ref<const std::string&>();
+    const bool first = !templates.IsBuilt(base);
+    Object* proto = templates.Get(base, error);
     if (!proto) Fail(where, error);
     object = ObjectAccess::Clone(*proto);
     object->SetName(name);
+    made_ += CountObjects(*object) * (first ? 2 : 1);
   } else {
     object = ObjectAccess::MakeDetached(name);
+    ++made_;
   }
   ApplyHeader(*object, entry, path);
   if (entry.contains("components")) ApplyComponents(*object, entry["components"], path, entry.contains("template"));

@@ -33,6 +33,9 @@ class SceneBuilder {
   // references are resolved.
   bool Step();
   std::vector<std::unique_ptr<Object>> TakeRoots() { return std::move(roots_); }
+  // How much has been built so far, in objects, the templates' first builds and copies
+  // included: the same for the same data, so loads can be paced by it.
+  size_t Made() const { return made_; }
 
  private:
   // An entry waiting to be built, in document order, and the object it goes under.
@@ -54,6 +57,7 @@ class SceneBuilder {
   std::vector<Pending> pending_;  // the next entry last
   std::vector<std::unique_ptr<Object>> roots_;
   bool resolved_ = false;
+  size_t made_ = 0;
 };
 
 }  // namespace quor

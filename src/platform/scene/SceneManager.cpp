@@ -7,8 +7,7 @@
 #include "platform/app/Log.h"
 #include "platform/app/Time.h"
 #include "platform/engine/Engine.h"
-#include "platform/render/Mesh.h"
-#include "platform/render/ModelFile.h"
+#include "platform/scene/AssetPrefetch.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/scene/ScenePreparation.h"
@@ -25,11 +24,24 @@ bool VirtualClock() { return !Engine::Exists() || Engine::Current().Config().vir
 
 std::string FileOf(const std::string& name) { return "scenes/" + name + ".json"; }
 
-// What the reading found goes to the templates and models, which build from it when asked.
+// What the reading found goes to the templates and models, which build from it when asked;
+// the assets it names start loading on threads, those the build needs first first.
 void HandOver(ScenePreparation::Result& result) {
+  std::map<std::string, const Json*> docs;
+  for (const auto& [name, doc] : result.templates) docs.emplace(name, &doc);
+  AssetPrefetch prefetch([&docs](const std::string& name) -> const Json* {
+    auto it = docs.find(name);
+    if (it == docs.end()) return nullptr;
+    const Json* doc = it->second;
+    docs.erase(it);
+    return doc;
+  });
+  if (result.scene) prefetch.Scene(*result.scene);
+  for (const auto& [name, doc] : result.templates) {
+    if (docs.erase(name)) prefetch.Entry(doc);
+  }
   Templates& templates = SceneGraph::Current().GetTemplates();
   for (auto& [name, doc] : result.templates) templates.Offer(name, std::move(doc));
-  for (auto& [name, mesh] : result.models) ModelFile::Offer(name, std::move(mesh));
 }
 
 }  // namespace
@@ -100,10 +112,12 @@ Scene* SceneManager::Place(const std::string& name, std::vector<std::unique_ptr<
   return raw;
 }
 
-SceneManager::Progress SceneManager::Advance(PendingLoad& load, double deadline, bool force, std::string& error) {
+SceneManager::Progress SceneManager::Advance(PendingLoad& load, double deadline, bool take, size_t objects,
+                                            std::string& error) {
+  const bool virtualClock = VirtualClock();
   try {
     if (!load.builder) {
-      if (!force && !load.preparation->WaitFor(deadline - Now())) return Progress::Working;
+      if (virtualClock ? !take : !load.preparation->WaitFor(deadline - Now())) return Progress::Working;
       auto result = load.preparation->Take();
       load.preparation.reset();
       if (!result.scene) {
@@ -115,8 +129,9 @@ SceneManager::Progress SceneManager::Advance(PendingLoad& load, double deadline,
       load.builder = std::make_unique<SceneBuilder>(FileOf(load.name));
       load.builder->Begin(*load.doc);
     }
+    const size_t start = load.builder->Made();
     while (!load.built) {
-      if (!force && Now() >= deadline) return Progress::Working;
+      if (virtualClock ? load.builder->Made() - start >= objects : Now() >= deadline) return Progress::Working;
       load.built = load.builder->Step();
     }
   } catch (const std::exception& e) {
@@ -135,26 +150,33 @@ void SceneManager::CompletePendingLoads() {
   for (auto& load : loads_) {
     if (load->requestedFrame < frame) due.push_back(load.get());
   }
+  // Under the virtual clock the frame's objects are shared by the loads in order.
+  size_t objects = LoadObjectsPerFrame;
   // Loads asked for in one frame (next to each other in the list) end in one frame, in order.
   for (size_t first = 0; first < due.size();) {
     size_t end = first;
     while (end < due.size() && due[end]->requestedFrame == due[first]->requestedFrame) ++end;
-    if (virtualClock && due[first]->dueFrame < 0) {
+    if (virtualClock && due[first]->readFrame < 0) {
       int64_t latest = 0;
       for (size_t i = first; i < end; ++i) {
         const size_t bytes = due[i]->preparation->Size();
         latest = std::max(latest, due[i]->requestedFrame + 1 + static_cast<int64_t>(bytes / LoadBytesPerFrame));
       }
-      for (size_t i = first; i < end; ++i) due[i]->dueFrame = latest;
+      for (size_t i = first; i < end; ++i) due[i]->readFrame = latest;
     }
-    const bool last = virtualClock && frame >= due[first]->dueFrame;
+    const bool take = virtualClock && frame >= due[first]->readFrame;
     bool finished = true;
     for (size_t i = first; i < end; ++i) {
       PendingLoad& load = *due[i];
-      if (load.error.empty() && !load.built) Advance(load, deadline, last, load.error);
+      if (load.error.empty() && !load.built) {
+        const size_t before = load.builder ? load.builder->Made() : 0;
+        Advance(load, deadline, take, objects, load.error);
+        const size_t made = load.builder ? load.builder->Made() - before : 0;
+        objects -= std::min(objects, made);
+      }
       finished = finished && (load.built || !load.error.empty());
     }
-    if (finished && (!virtualClock || last)) {
+    if (finished) {
       for (size_t i = first; i < end; ++i) Finish(*due[i]);
     }
     first = end;

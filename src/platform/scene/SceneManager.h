@@ -72,9 +72,11 @@ class SceneManager {
 
   // Main-thread time a frame gives to building scenes.
   static constexpr double LoadSecondsPerFrame = 0.002;
-  // Under the virtual clock a load is given one frame more for each this many bytes of data
-  // it has to read and build.
-  static constexpr size_t LoadBytesPerFrame = 24 * 1024;
+  // Under the virtual clock, where loads end in frames fixed by their data: a load's files are
+  // read for one frame more for each this many bytes of them, and then built this many
+  // objects a frame.
+  static constexpr size_t LoadBytesPerFrame = 64 * 1024;
+  static constexpr size_t LoadObjectsPerFrame = 48;
   void ProcessUnloads();
   void UnloadAllNow();
   // The active scene, made when there is none, for objects created by code.
@@ -88,7 +90,7 @@ class SceneManager {
     SceneOperation op;
     int64_t requestedFrame;
     std::unique_ptr<ScenePreparation> preparation;  // until its result is taken
-    int64_t dueFrame = -1;                          // under the virtual clock
+    int64_t readFrame = -1;                         // under the virtual clock: when the reading is taken
     std::unique_ptr<nlohmann::json> doc;                      // the scene's document, once read
     std::unique_ptr<SceneBuilder> builder;
     bool built = false;
@@ -100,8 +102,9 @@ class SceneManager {
     SceneOperation op;
   };
 
-  // Reads and builds on until `deadline` (steady clock seconds), or to the end when forced.
-  Progress Advance(PendingLoad& load, double deadline, bool force, std::string& error);
+  // Reads and builds on until `deadline` (steady clock seconds); under the virtual clock,
+  // takes the reading (waiting for it) when `take`, and builds `objects` objects.
+  Progress Advance(PendingLoad& load, double deadline, bool take, size_t objects, std::string& error);
   // Takes a load that has ended off the list: fails it, or places its scene.
   void Finish(PendingLoad& load);
   // Makes the scene of these roots and wakes them.

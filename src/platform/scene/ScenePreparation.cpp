@@ -3,17 +3,13 @@
 #include <chrono>
 #include <deque>
 
-#include "platform/render/ModelFile.h"
 #include "platform/scene/Templates.h"
 #include "platform/storage/Content.h"
 
 namespace quor {
 namespace {
 
-// Models are read on this many threads at once: a scene may name a dozen large ones.
-constexpr size_t ModelReaders = 4;
-
-// Only plain names can name a template or a model; anything else is not looked up.
+// Only plain names can name a template; anything else is not looked up.
 bool MayName(const std::string& s) {
   if (s.empty() || s.size() > 64) return false;
   for (char c : s) {
@@ -23,8 +19,7 @@ bool MayName(const std::string& s) {
   return true;
 }
 
-// Every text value in a document that may be a name: the templates it builds on and the
-// assets its fields name are among them.
+// Every text value in a document that may be a name: the templates it builds on are among them.
 void CollectNames(const Json& value, std::set<std::string>& out) {
   if (value.is_string()) {
     const auto& s = value.get_ref<const std::string&>();
@@ -98,11 +93,6 @@ ScenePreparation::Result ScenePreparation::Read(const std::string& name, std::se
     };
     readTemplates(names);
     for (const auto& [n, t] : toParse) bytes += t.size();
-    for (const std::string& n : names) {
-      if (auto model = Content::Exists(ModelFile::PathOf(n)) ? Content::Read(ModelFile::PathOf(n)) : std::nullopt) {
-        bytes += model->size();
-      }
-    }
     tell();
     while (!toParse.empty()) {
       auto [templateName, templateText] = std::move(toParse.front());
@@ -119,28 +109,9 @@ ScenePreparation::Result ScenePreparation::Read(const std::string& name, std::se
       result.templates.emplace_back(std::move(templateName), std::move(templateDoc));
     }
     result.scene = std::move(doc);
-
-    std::vector<std::string> models;
-    for (const std::string& n : names) {
-      if (Content::Exists(ModelFile::PathOf(n))) models.push_back(n);
-    }
-    std::vector<std::future<std::vector<std::pair<std::string, std::shared_ptr<Mesh>>>>> readers;
-    for (size_t r = 0; r < std::min(ModelReaders, models.size()); ++r) {
-      readers.push_back(std::async(std::launch::async, [&models, r] {
-        std::vector<std::pair<std::string, std::shared_ptr<Mesh>>> read;
-        for (size_t i = r; i < models.size(); i += ModelReaders) {
-          std::string error;
-          if (auto mesh = ModelFile::Read(models[i], error)) read.emplace_back(models[i], std::move(mesh));
-        }
-        return read;
-      }));
-    }
-    for (auto& reader : readers) {
-      for (auto& model : reader.get()) result.models.push_back(std::move(model));
-    }
   } catch (const std::exception& e) {
-    // Templates and models that could not be read are read again on the main thread, which
-    // reports what is wrong with them.
+    // Templates that could not be read are read again on the main thread, which reports what
+    // is wrong with them.
     if (!result.scene && result.error.empty()) result.error = "Scene '" + name + "' could not be loaded: " + e.what();
   }
   tell();

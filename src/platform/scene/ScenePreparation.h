@@ -12,20 +12,18 @@
 
 namespace quor {
 
-class Mesh;
-
-// What a scene load reads before it builds anything: the scene's file, every template it
-// names (and those name) that is not known yet, and the models their fields name, all read
-// and parsed on threads of their own. The threads only read and parse files; the results go
-// to their owners (templates, models) on the main thread, and anything they could not read
-// is simply not handed over, so the main thread reads it again and reports the error there.
+// What a scene load reads before it builds anything: the scene's file and every template it
+// names (and those name) that is not known yet, read and parsed on a thread of its own. The
+// thread only reads and parses files; the results go to the templates on the main thread,
+// and anything it could not read is simply not handed over, so the main thread reads it
+// again and reports the error there. (The assets the documents name are read ahead by the
+// resources, once the documents are here.)
 class ScenePreparation {
  public:
   struct Result {
     std::optional<Json> scene;  // nothing when the file is missing or damaged
     std::string error;          // why, naming the scene and the file
     std::vector<std::pair<std::string, Json>> templates;
-    std::vector<std::pair<std::string, std::shared_ptr<Mesh>>> models;
   };
 
   // Starts reading scenes/<name>.json; `known` are the templates the main thread has already.
@@ -36,7 +34,7 @@ class ScenePreparation {
   ScenePreparation& operator=(const ScenePreparation&) = delete;
 
   // How much there is to read and build, in bytes of the scene's file and of the unknown
-  // templates and the models it names itself; known early in the reading (waits for it).
+  // templates it names itself; known early in the reading (waits for it).
   // Depends on the data alone.
   size_t Size();
   // Waits at most `seconds` for the whole reading; true when it is done.

@@ -26,6 +26,7 @@ class Templates {
   // A template's document read ahead (by a scene load, off the frame): its first Get builds
   // from it instead of reading the file.
   void Offer(const std::string& name, Json doc);
+  bool IsBuilt(const std::string& name) const { return loaded_.count(name) != 0; }
   // The templates built or offered so far.
   std::set<std::string> Known() const;
 

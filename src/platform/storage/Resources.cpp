@@ -1,54 +1,220 @@
 #include "platform/storage/Resources.h"
 
+#include <condition_variable>
+#include <deque>
+#include <future>
 #include <map>
+#include <mutex>
+#include <thread>
 
+#include "platform/app/RunState.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/storage/Content.h"
-#include "platform/app/RunState.h"
 
 namespace quor {
 namespace {
 
+struct Registered {
+  Resources::Loader load;
+  bool anyThread = false;
+};
+
 // How each kind of asset is read: registered once, before main.
-std::map<std::type_index, Resources::Loader>& Loaders() {
-  static std::map<std::type_index, Resources::Loader> loaders;
+std::map<std::type_index, Registered>& Loaders() {
+  static std::map<std::type_index, Registered> loaders;
   return loaders;
 }
 
-// What this run has read.
-struct State {
-  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
-  std::map<const void*, std::string> names;
+using Key = std::pair<std::type_index, std::string>;
+
+// An asset asked for ahead: nothing when its loading failed or needed the main thread, so
+// that the main thread loads it again and reports what is wrong as it always did.
+struct Ahead {
+  std::shared_ptr<void> asset;
+  std::vector<LogLine> lines;  // what its loading logged, said when it is taken
+  std::promise<void> done;
+  std::shared_future<void> ready = done.get_future().share();
 };
 
-State& S() { return RunState::Get<State>(); }
+// A few threads that take queued work in order.
+class LoadingThreads {
+ public:
+  explicit LoadingThreads(size_t count) {
+    for (size_t i = 0; i < count; ++i) threads_.emplace_back([this] { Run(); });
+  }
+  // Work not started yet is dropped; work under way is waited for.
+  ~LoadingThreads() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+      queue_.clear();
+    }
+    wake_.notify_all();
+    for (auto& t : threads_) t.join();
+  }
+  void Post(std::function<void()> work) {
+    {
+      std::lock_guard lock(mutex_);
+      queue_.push_back(std::move(work));
+    }
+    wake_.notify_one();
+  }
+  void WaitIdle() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return queue_.empty() && running_ == 0; });
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+      if (stop_) return;
+      auto work = std::move(queue_.front());
+      queue_.pop_front();
+      ++running_;
+      lock.unlock();
+      work();
+      lock.lock();
+      --running_;
+      if (queue_.empty() && running_ == 0) idle_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::deque<std::function<void()>> queue_;
+  size_t running_ = 0;
+  bool stop_ = false;
+  std::vector<std::thread> threads_;
+};
+
+// Enough to read a scene's fonts, pictures and clips beside the frame without crowding it.
+constexpr size_t LoadingThreadCount = 3;
+
+// What this run has read. The loading threads use it too, under the mutex.
+struct State {
+  std::mutex mutex;
+  std::map<Key, std::shared_ptr<void>> cache;
+  std::map<const void*, std::string> names;
+  std::map<Key, std::shared_ptr<Ahead>> ahead;
+  std::unique_ptr<LoadingThreads> threads;  // last, so it stops before the maps go
+};
+
+// On a loading thread: the run it loads for, and whether its load needed the main thread.
+thread_local State* loadingFor = nullptr;
+thread_local bool spoiled = false;
+
+State& S() { return loadingFor ? *loadingFor : RunState::Get<State>(); }
+
+// Keeps a loaded asset; when another thread kept one first, that one is the asset.
+std::shared_ptr<void> Keep(State& s, const Key& key, std::shared_ptr<void> asset) {
+  std::lock_guard lock(s.mutex);
+  auto [it, added] = s.cache.emplace(key, std::move(asset));
+  if (added) s.names[it->second.get()] = key.second;
+  return it->second;
+}
 
 }  // namespace
 
-bool Resources::RegisterLoader(std::type_index type, Loader loader) {
-  Loaders()[type] = std::move(loader);
+bool Resources::RegisterLoader(std::type_index type, Loader loader, bool anyThread) {
+  Loaders()[type] = {std::move(loader), anyThread};
   return true;
 }
 
 std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::string& name, std::string& error,
                                             const Loader& fallback) {
-  auto key = std::make_pair(type, name);
-  if (auto it = S().cache.find(key); it != S().cache.end()) return it->second;
+  State& s = S();
+  const Key key{type, name};
+  std::shared_ptr<Ahead> ahead;
+  {
+    std::lock_guard lock(s.mutex);
+    if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
+    if (!loadingFor) {
+      if (auto it = s.ahead.find(key); it != s.ahead.end()) {
+        ahead = it->second;
+        s.ahead.erase(it);
+      }
+    }
+  }
+  if (ahead) {
+    ahead->ready.wait();
+    if (ahead->asset) {
+      for (const LogLine& line : ahead->lines) Log::Write(line.level, line.text);
+      return Keep(s, key, ahead->asset);
+    }
+  }
   const Loader* loader = nullptr;
-  if (auto it = Loaders().find(type); it != Loaders().end()) loader = &it->second;
-  else if (fallback) loader = &fallback;
+  bool anyThread = true;  // records
+  if (auto it = Loaders().find(type); it != Loaders().end()) {
+    loader = &it->second.load;
+    anyThread = it->second.anyThread;
+  } else if (fallback) {
+    loader = &fallback;
+  }
   if (!loader) {
     error = "No loader for the asset '" + name + "'";
     return nullptr;
   }
+  if (loadingFor && !anyThread) {
+    spoiled = true;
+    error = "The asset '" + name + "' loads on the main thread";
+    return nullptr;
+  }
   auto asset = (*loader)(name, error);
   if (!asset) {
+    if (loadingFor) spoiled = true;
     if (error.empty()) error = "No resource named '" + name + "'";
     return nullptr;
   }
-  S().cache[key] = asset;
-  S().names[asset.get()] = name;
-  return asset;
+  return Keep(s, key, std::move(asset));
+}
+
+void Resources::PrefetchErased(std::type_index type, const std::string& name, const Loader& fallback) {
+  if (loadingFor || name.empty()) return;
+  Loader loader;
+  if (auto it = Loaders().find(type); it != Loaders().end()) {
+    if (!it->second.anyThread) return;
+    loader = it->second.load;
+  } else if (fallback) {
+    loader = fallback;
+  } else {
+    return;
+  }
+  State& s = S();
+  const Key key{type, name};
+  auto ahead = std::make_shared<Ahead>();
+  {
+    std::lock_guard lock(s.mutex);
+    if (s.cache.count(key) || s.ahead.count(key)) return;
+    s.ahead.emplace(key, ahead);
+    if (!s.threads) s.threads = std::make_unique<LoadingThreads>(LoadingThreadCount);
+  }
+  s.threads->Post([&s, key, ahead, loader = std::move(loader)] {
+    loadingFor = &s;
+    spoiled = false;
+    Log::HoldOnThisThread(&ahead->lines);
+    std::string error;
+    try {
+      ahead->asset = loader(key.second, error);
+    } catch (const std::exception&) {
+      ahead->asset = nullptr;
+    }
+    Log::HoldOnThisThread(nullptr);
+    if (spoiled) ahead->asset = nullptr;
+    loadingFor = nullptr;
+    ahead->done.set_value();
+  });
+}
+
+void Resources::FinishPrefetches() {
+  State& s = S();
+  LoadingThreads* threads = nullptr;
+  {
+    std::lock_guard lock(s.mutex);
+    threads = s.threads.get();
+  }
+  if (threads) threads->WaitIdle();
 }
 
 std::optional<nlohmann::json> Resources::LoadJson(const std::string& name, std::string& error) {
@@ -67,25 +233,39 @@ std::optional<nlohmann::json> Resources::LoadJson(const std::string& name, std::
 }
 
 std::string Resources::NameOf(const void* asset) {
-  auto it = S().names.find(asset);
-  return it != S().names.end() ? it->second : std::string{};
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  auto it = s.names.find(asset);
+  return it != s.names.end() ? it->second : std::string{};
 }
 
 void Resources::ForgetErased(std::type_index type, const std::string& name) {
-  auto it = S().cache.find(std::make_pair(type, name));
-  if (it == S().cache.end()) return;
-  S().names.erase(it->second.get());
-  S().cache.erase(it);
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  // A copy read ahead is as stale as the kept one.
+  s.ahead.erase(std::make_pair(type, name));
+  auto it = s.cache.find(std::make_pair(type, name));
+  if (it == s.cache.end()) return;
+  s.names.erase(it->second.get());
+  s.cache.erase(it);
 }
 
 void Resources::Unload() {
-  S().cache.clear();
-  S().names.clear();
+  FinishPrefetches();
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  s.cache.clear();
+  s.names.clear();
+  s.ahead.clear();
 }
 
 std::shared_ptr<void> LoadAssetErased(const std::type_info& type, const std::string& name, std::string& error,
                                       const AssetLoader& fallback) {
   return Resources::LoadErased(type, name, error, fallback);
+}
+
+void PrefetchAssetErased(const std::type_info& type, const std::string& name, const AssetLoader& fallback) {
+  Resources::PrefetchErased(type, name, fallback);
 }
 
 std::optional<Json> LoadResourceJson(const std::string& name, std::string& error) {

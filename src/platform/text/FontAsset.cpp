@@ -35,7 +35,7 @@ std::shared_ptr<void> LoadFont(const std::string& name, std::string& error) {
 
 }  // namespace
 
-QUOR_ASSET_LOADER(FontAsset, LoadFont);
+QUOR_ASSET_LOADER_ON_ANY_THREAD(FontAsset, LoadFont);
 
 FontFace::~FontFace() {
   if (font) hb_font_destroy(font);
