@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <typeinfo>
 
 #include "interface/GuiButton.h"
@@ -36,8 +37,12 @@ constexpr float HitDistance = 100.0f;
 constexpr float DirectionCosine = 0.49999997f;
 
 // The root as found on first use, for one run; a Ref reads as none once its root is gone.
+// Until scene "Gui" is loaded every button asks for the root each frame: a search that
+// found none stands until an object becomes active or a Gui wakes (a root added to an
+// object already active wakes without activating anything).
 struct StoredRoot {
   quor::Ref<Gui> root;
+  std::optional<uint64_t> missedAt;
 };
 
 quor::Ref<Gui>& Stored() { return quor::RunState::Get<StoredRoot>().root; }
@@ -66,9 +71,14 @@ void Gui::Fields(quor::FieldVisitor& f) {
 }
 
 Gui* Gui::Instance() {
-  if (Gui* stored = Stored().Get()) return stored;
-  Stored().Reset(quor::Object::FindFirst<Gui>());
-  return Stored().Get();
+  StoredRoot& stored = quor::RunState::Get<StoredRoot>();
+  if (Gui* root = stored.root.Get()) return root;
+  const uint64_t stamp = quor::Object::ActivationStamp();
+  if (stored.missedAt == stamp) return nullptr;
+  stored.root.Reset(quor::Object::FindFirst<Gui>());
+  stored.missedAt.reset();
+  if (!stored.root.Get()) stored.missedAt = stamp;
+  return stored.root.Get();
 }
 
 GuiViews* Gui::Views() {
@@ -77,6 +87,7 @@ GuiViews* Gui::Views() {
 }
 
 void Gui::OnWake() {
+  quor::RunState::Get<StoredRoot>().missedAt.reset();
   if (Gui* stored = Stored().Get(); stored && stored != this) {
     quor::Log::Error("There are two instances of Gui!");
     quor::Object::Destroy(&GetObject());

@@ -264,5 +264,59 @@ TEST_F(GuiRoutingTest, RunOnInstanceWhoseHostDiesLeavesNothingBehind) {
   EXPECT_TRUE(Gui::HasInstance());
 }
 
+// Buttons ask for the root every frame before scene "Gui" is there: a search that found none
+// is not made again until something could have changed its answer, and every way a root can
+// appear changes it.
+TEST_F(GuiRoutingTest, ARootIsFoundTheMomentItAppearsAfterASearchFoundNone) {
+  struct Case {
+    const char* name;
+    std::function<Gui*()> appear;
+  };
+  const std::vector<Case> cases = {
+      {"added to an active object",
+       [] {
+         Object* o = Object::Create("Root");
+         EXPECT_EQ(Gui::Instance(), nullptr);
+         return o->AddComponent<Gui>();
+       }},
+      {"its object activated",
+       [] {
+         Object* o = Object::Create("Root");
+         o->SetActive(false);
+         auto* gui = o->AddComponent<Gui>();
+         EXPECT_EQ(Gui::Instance(), nullptr) << "an inactive root is not found";
+         o->SetActive(true);
+         return gui;
+       }},
+      {"its parent activated",
+       [] {
+         Object* parent = Object::Create("Parent");
+         parent->SetActive(false);
+         auto* gui = Object::Create("Root", &parent->GetTransform())->AddComponent<Gui>();
+         EXPECT_EQ(Gui::Instance(), nullptr) << "a root under an inactive parent is not found";
+         parent->SetActive(true);
+         return gui;
+       }},
+      // Last: the scene's root is destroyed as the others are, its scene stays.
+      {"its scene loaded",
+       [this] {
+         Scene("Gui", Layout("", "", ""));
+         engine().Scenes().LoadNow("Gui");
+         return Object::FindFirst<Gui>();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Frames(1);
+    ASSERT_EQ(Gui::Instance(), nullptr);
+    EXPECT_EQ(Gui::Instance(), nullptr) << "asked again with nothing changed";
+    Gui* gui = c.appear();
+    ASSERT_NE(gui, nullptr);
+    EXPECT_EQ(Gui::Instance(), gui);
+    Object::Destroy(&gui->GetObject());
+    Frames(1);
+  }
+}
+
 }  // namespace
 }  // namespace quor::testing
