@@ -1,24 +1,49 @@
 #include "core/Jobs.h"
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <exception>
+#include <memory>
+#include <utility>
 
 #include "platform/engine/Engine.h"
 #include "platform/scene/ComponentRegistry.h"
 
 QUOR_COMPONENT(Jobs);
 
-Jobs::~Jobs() { Stop(); }
+Jobs::~Jobs() {
+  Stop();
+  for (Node* n : {std::exchange(held_, nullptr), TakeAdded()}) {
+    while (n) delete std::exchange(n, n->next);
+  }
+}
 
 void Jobs::AddJob(Job job) {
-  {
-    std::lock_guard lock(mutex_);
-    queue_.push_back(std::move(job));
+  auto* node = new Node{std::move(job), added_.load()};
+  while (!added_.compare_exchange_weak(node->next, node)) {
   }
-  wake_.notify_all();
+  // The worker sets its flag before it looks for jobs a last time, and this looks at the flag
+  // after the job is in: one of the two sees the other.
+  if (sleeping_.load()) {
+    std::lock_guard lock(mutex_);
+    wake_.notify_one();
+  }
+}
+
+Jobs::Node* Jobs::TakeAdded() {
+  Node* newest = added_.exchange(nullptr);
+  Node* oldest = nullptr;
+  while (newest) {
+    Node* next = newest->next;
+    newest->next = oldest;
+    oldest = newest;
+    newest = next;
+  }
+  return oldest;
 }
 
 void Jobs::OnBegin() {
@@ -51,21 +76,33 @@ void Jobs::Run(int niceness) {
     const int nice = getpriority(PRIO_PROCESS, 0);
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), std::min(19, nice + niceness));
   }
+  // A batch thread gets its full share but does not take the processor from the thread that
+  // woke it: woken for a chunk's mesh, it took the frame's processor for a time slice.
+  const sched_param param{};
+  pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
+  Node* taken = std::exchange(held_, nullptr);
   for (;;) {
-    Job job;
-    {
+    if (!taken) {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
-      if (stop_) return;
-      job = std::move(queue_.front());
-      queue_.pop_front();
+      sleeping_ = true;
+      wake_.wait(lock, [this] { return stop_ || added_.load() != nullptr; });
+      sleeping_ = false;
     }
-    try {
-      job();
-    } catch (const std::exception& e) {
-      quor::Log::Exception(std::string("A background job failed: ") + e.what());
-    } catch (...) {
-      quor::Log::Exception("A background job failed");
+    if (stop_) break;
+    if (!taken) taken = TakeAdded();
+    // Jobs added while these run are taken after them, so all run in the order added.
+    while (taken && !stop_) {
+      std::unique_ptr<Node> node(std::exchange(taken, taken->next));
+      try {
+        node->job();
+      } catch (const std::exception& e) {
+        quor::Log::Exception(std::string("A background job failed: ") + e.what());
+      } catch (...) {
+        quor::Log::Exception("A background job failed");
+      }
     }
+    if (!taken) taken = TakeAdded();
   }
+  // Taken and not run: first for a later start.
+  held_ = taken;
 }

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "core/Jobs.h"
 #include "support/EngineTest.h"
@@ -69,7 +70,7 @@ TEST_F(JobsTest, JobsRunInOrderOneAtATimeAndThoseAddedBeforeTheStartWait) {
   EXPECT_EQ(overlaps, 0);
 }
 
-TEST_F(JobsTest, TheWorkerRunsAtANormalPolicyBehindTheGameUnlessFramesWaitForIt) {
+TEST_F(JobsTest, TheWorkerRunsAsABatchThreadBehindTheGameUnlessFramesWaitForIt) {
   // The real clock's game runs ahead of the worker; under the virtual clock frames wait for it.
   for (const bool virtualClock : {false, true}) {
     SCOPED_TRACE(virtualClock ? "virtual clock" : "real clock");
@@ -84,9 +85,42 @@ TEST_F(JobsTest, TheWorkerRunsAtANormalPolicyBehindTheGameUnlessFramesWaitForIt)
       policy = sched_getscheduler(0);
     });
     ASSERT_TRUE(WaitFor([&] { return policy.load() != -1; }));
-    EXPECT_EQ(policy, SCHED_OTHER);  // an idle-only thread gets nothing while other programs are busy
+    // Not idle-only, which gets nothing while other programs are busy; a batch thread woken
+    // for a job does not take the processor from the frame that queued it.
+    EXPECT_EQ(policy, SCHED_BATCH);
     const int game = getpriority(PRIO_PROCESS, 0);
     EXPECT_EQ(nice, virtualClock ? game : std::min(19, game + Jobs::WorkerNiceness));
+  }
+}
+
+// Jobs are added without a lock, from any thread, while the worker runs earlier ones.
+TEST_F(JobsTest, JobsAddedFromManyThreadsAtOnceRunOnceEachInTheOrderEachThreadAddedThem) {
+  Jobs* jobs = Make();
+  Frames(1);
+  constexpr int Threads = 4, PerThread = 2000;
+  std::vector<std::vector<int>> seen(Threads);  // only the worker writes
+  std::atomic<int> ran{0};
+  std::vector<std::thread> adders;
+  for (int t = 0; t < Threads; ++t) {
+    adders.emplace_back([&, t] {
+      for (int i = 0; i < PerThread; ++i) {
+        jobs->AddJob([&, t, i] {
+          seen[static_cast<size_t>(t)].push_back(i);
+          ran.fetch_add(1, std::memory_order_release);
+        });
+        // Now and then the worker runs dry and sleeps between adds.
+        if (i % 500 == 499) std::this_thread::sleep_for(2ms);
+      }
+    });
+  }
+  for (auto& a : adders) a.join();
+  ASSERT_TRUE(WaitFor([&] { return ran.load(std::memory_order_acquire) == Threads * PerThread; }));
+  std::this_thread::sleep_for(5ms);
+  EXPECT_EQ(ran.load(), Threads * PerThread) << "no job ran twice";
+  for (int t = 0; t < Threads; ++t) {
+    std::vector<int> expected(PerThread);
+    for (int i = 0; i < PerThread; ++i) expected[static_cast<size_t>(i)] = i;
+    EXPECT_EQ(seen[static_cast<size_t>(t)], expected) << "thread " << t;
   }
 }
 
