@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+
+#include <libnoise/noise.h>
 
 #include "platform/noise/PerlinNoise.h"
 #include "platform/noise/VoronoiNoise.h"
@@ -34,6 +38,37 @@ TEST(PerlinNoiseTest, AgreesWithTheReferenceLibrary) {
   for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(PerlinNoise(c.settings).GetValue(c.x, c.y, c.z), c.expected)
         << "at (" << c.x << ", " << c.y << ", " << c.z << ") frequency " << c.settings.Frequency;
+  }
+}
+
+// Our gradient noise is an own evaluation of the library's: every value, bit for bit, over
+// the settings the game uses and the edges of the lattice's range.
+TEST(PerlinNoiseTest, MatchesTheLibraryBitForBit) {
+  const PerlinNoise::Settings settings[] = {
+      {},
+      {.Frequency = 10},
+      {.Frequency = 20, .Lacunarity = 1.5},
+      {.Frequency = 1000, .Seed = 7},
+      {.Frequency = 0.37, .Lacunarity = 2.5, .OctaveCount = 3, .Persistence = 0.3, .Seed = -12},
+      {.Frequency = 3e8, .OctaveCount = 8, .Seed = 2147483647},  // folded into the lattice's range
+  };
+  for (const auto& s : settings) {
+    noise::module::Perlin library;
+    library.SetFrequency(s.Frequency);
+    library.SetLacunarity(s.Lacunarity);
+    library.SetOctaveCount(s.OctaveCount);
+    library.SetPersistence(s.Persistence);
+    library.SetSeed(s.Seed);
+    library.SetNoiseQuality(noise::QUALITY_STD);
+    const PerlinNoise ours(s);
+    for (int k = -20000; k < 20000; ++k) {
+      // Whole and half units, zero, lattice planes, far out on the loop, negative.
+      const double x = k % 3 == 0 ? k * 0.5 : k * 0.0137 + 130000.0 * (k % 7 == 0);
+      const double y = k % 5 == 0 ? 0.0 : 0.02 * (k % 23) - 0.2;
+      const double z = k % 2 == 0 ? -6.5 - k % 4 : 0.2 * (k % 31) + 1e-9 * k;
+      ASSERT_EQ(std::bit_cast<uint64_t>(ours.GetValue(x, y, z)), std::bit_cast<uint64_t>(library.GetValue(x, y, z)))
+          << "at (" << x << ", " << y << ", " << z << ") frequency " << s.Frequency;
+    }
   }
 }
 

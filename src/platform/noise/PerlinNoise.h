@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include "platform/noise/NoiseModule.h"
 
 namespace quor {
@@ -20,15 +18,12 @@ class PerlinNoise : public NoiseModule {
 
   PerlinNoise();
   explicit PerlinNoise(const Settings& settings);
-  ~PerlinNoise() override;
 
   double GetValue(double x, double y, double z) const override;
   const Settings& GetSettings() const { return settings_; }
 
  private:
-  struct Library;
   Settings settings_;
-  std::unique_ptr<Library> library_;
 };
 
 }  // namespace quor
