@@ -2,6 +2,8 @@
 
 #include "platform/render/Mesh.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "platform/scene/SceneBuilder.h"
+#include "platform/scene/SceneGraph.h"
 #include "support/EngineTest.h"
 
 namespace quor::testing::overframes {
@@ -141,6 +143,46 @@ TEST_F(SceneLoadOverFramesTest, AFaultFoundLateFailsTheLoadWithNothingOfItWoken)
     EXPECT_EQ(log.Errors(), 1);
     EXPECT_TRUE(log.Contains("scenes/Faulty.json")) << "the error names the file";
     EXPECT_TRUE(log.Contains(c.message)) << "the error says " << c.message;
+  }
+}
+
+// A template first built by a scene is built a piece at a time, one object a step, like the
+// scene's own entries; a template that names itself is a fault, not a hang.
+TEST_F(SceneLoadOverFramesTest, ATemplateIsBuiltAPieceAtATimeWhereItIsFirstUsed) {
+  std::string children;
+  for (int i = 0; i < 30; ++i) children += std::string(i ? "," : "") + R"({"name": "Part)" + std::to_string(i) + R"("})";
+  Template("Wide", R"({"name": "Wide", "children": [)" + children + "]}");
+  Template("Again", R"({"name": "Again", "children": [{"template": "Loop"}]})");
+  Template("Loop", R"({"name": "Loop", "children": [{"template": "Again"}]})");
+  const Json doc = Json::parse(R"({"objects": [{"template": "Wide"}, {"template": "Wide", "name": "Second"}]})");
+  Templates& templates = SceneGraph::Current().GetTemplates();
+  SceneBuilder builder("scenes/Test.json");
+  builder.Begin(doc);
+  int steps = 0;
+  while (!builder.Step()) {
+    ++steps;
+    if (steps < 31) {
+      EXPECT_FALSE(templates.IsBuilt("Wide")) << "still being built at step " << steps;
+    }
+  }
+  EXPECT_GE(steps, 31) << "one step for each of the template's objects, then the copies";
+  EXPECT_TRUE(templates.IsBuilt("Wide"));
+  EXPECT_EQ(builder.Made(), 31u + 2 * 31u);
+  const auto roots = builder.TakeRoots();
+  ASSERT_EQ(roots.size(), 2u);
+  EXPECT_EQ(roots[0]->Children().size(), 30u);
+  EXPECT_EQ(roots[1]->Name(), "Second");
+
+  const Json loop = Json::parse(R"({"objects": [{"template": "Loop"}]})");
+  SceneBuilder looping("scenes/Loop.json");
+  looping.Begin(loop);
+  try {
+    for (int i = 0; i < 100 && !looping.Step(); ++i) {
+    }
+    ADD_FAILURE() << "a template that names itself builds";
+  } catch (const DataError& e) {
+    EXPECT_NE(std::string(e.what()).find("templates/Loop.json: the template refers to itself"), std::string::npos)
+        << e.what();
   }
 }
 

@@ -25,12 +25,14 @@ void AssetPrefetch::Entry(const Json& entry) {
     for (const Json& c : *components) {
       auto type = c.is_object() ? c.find("type") : c.end();
       if (!c.is_object() || type == c.end() || !type->is_string()) continue;
-      const Component* standIn = StandIn(type->get_ref<const std::string&>());
-      if (!standIn) continue;
-      // Fields only lists members; the stand-in is never read into.
-      auto* component = const_cast<Component*>(standIn);
-      PrefetchFields(c, [component](FieldVisitor& v) { component->Fields(v); });
-      standIn->PrefetchAssets(c);
+      const StandIn& standIn = StandInFor(type->get_ref<const std::string&>());
+      if (!standIn.component) continue;
+      if (standIn.namesAssets) {
+        // Fields only lists members; the stand-in is never read into.
+        auto* component = const_cast<Component*>(standIn.component);
+        PrefetchFields(c, [component](FieldVisitor& v) { component->Fields(v); });
+      }
+      standIn.component->PrefetchAssets(c);
     }
   }
   if (auto children = entry.find("children"); children != entry.end() && children->is_array()) {
@@ -38,12 +40,26 @@ void AssetPrefetch::Entry(const Json& entry) {
   }
 }
 
-const Component* AssetPrefetch::StandIn(const std::string& type) {
+namespace {
+
+class AnyAssetField : public FieldVisitor {
+ public:
+  void Visit(const char*, void*, const FieldOps& ops) override { found = found || ops.prefetch; }
+  bool found = false;
+};
+
+}  // namespace
+
+const AssetPrefetch::StandIn& AssetPrefetch::StandInFor(const std::string& type) {
   if (auto it = standIns_.find(type); it != standIns_.end()) return it->second;
-  auto made = ComponentRegistry::Create(type);
-  const Component* standIn = made ? ObjectAccess::AttachUnwoken(*holder_, std::move(made)) : nullptr;
-  standIns_.emplace(type, standIn);
-  return standIn;
+  StandIn standIn;
+  if (auto made = ComponentRegistry::Create(type)) {
+    Component* component = ObjectAccess::AttachUnwoken(*holder_, std::move(made));
+    AnyAssetField any;
+    component->Fields(any);
+    standIn = {component, any.found};
+  }
+  return standIns_.emplace(type, standIn).first->second;
 }
 
 }  // namespace quor

@@ -32,11 +32,15 @@ class AssetPrefetch {
   void Entry(const Json& entry);
 
  private:
-  const Component* StandIn(const std::string& type);
+  struct StandIn {
+    const Component* component = nullptr;  // none for an unknown type
+    bool namesAssets = false;              // some field of it may name an asset
+  };
+  const StandIn& StandInFor(const std::string& type);
 
   TemplateDoc templateDoc_;
   std::unique_ptr<Object> holder_;  // carries the stand-ins, never woken
-  std::map<std::string, const Component*, std::less<>> standIns_;
+  std::map<std::string, StandIn, std::less<>> standIns_;
 };
 
 }  // namespace quor

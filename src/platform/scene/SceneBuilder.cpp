@@ -37,11 +37,17 @@ std::vector<std::unique_ptr<Object>> SceneBuilder::BuildScene(const Json& doc) {
 }
 
 std::unique_ptr<Object> SceneBuilder::BuildTemplate(const Json& doc) {
-  pending_.push_back({&doc, nullptr, ""});
-  resolved_ = false;
+  BeginTemplate(doc);
   while (!Step()) {
   }
   return std::move(roots_.front());
+}
+
+void SceneBuilder::BeginTemplate(const Json& doc) {
+  roots_.clear();
+  pending_.clear();
+  resolved_ = false;
+  pending_.push_back({&doc, nullptr, ""});
 }
 
 void SceneBuilder::Begin(const Json& doc) {
@@ -59,6 +65,23 @@ void SceneBuilder::Queue(const Json& entries, Object* parent, const std::string&
 }
 
 bool SceneBuilder::Step() {
+  if (template_) {
+    TemplateBuild& build = *template_;
+    const size_t before = build.builder->Made();
+    bool done = false;
+    try {
+      done = build.builder->Step();
+    } catch (const std::exception& e) {
+      const std::string where = build.where;
+      template_.reset();
+      Fail(where, e.what());
+    }
+    made_ += build.builder->Made() - before;
+    if (!done) return false;
+    SceneGraph::Current().GetTemplates().Adopt(build.name, std::move(build.builder->roots_.front()));
+    template_.reset();
+    // The entry that waited for it is built now.
+  }
   if (pending_.empty()) {
     if (!resolved_) {
       std::vector<Object*> raw;
@@ -68,6 +91,7 @@ bool SceneBuilder::Step() {
     }
     return true;
   }
+  if (StartTemplate(pending_.back())) return false;
   const Pending next = std::move(pending_.back());
   pending_.pop_back();
   std::string path;
@@ -83,17 +107,50 @@ bool SceneBuilder::Step() {
   return false;
 }
 
-std::unique_ptr<Object> SceneBuilder::Build(const Json& entry, const std::string& parentPath, std::string& path) {
-  if (!entry.is_object()) Fail(parentPath.empty() ? "objects" : "object '" + parentPath + "'", "expected an object entry");
-  const std::string name = entry.contains("name") && entry["name"].is_string() ? entry["name"].get<std::string>()
-                           : entry.contains("template") && entry["template"].is_string()
-                               ? entry["template"].get<std::string>()
-                               : std::string("Object");
-  path = parentPath.empty() ? name : parentPath + "/" + name;
-  const std::string where = "object '" + path + "'";
+std::string SceneBuilder::NameOf(const Json& entry) {
+  return entry.contains("name") && entry["name"].is_string()           ? entry["name"].get<std::string>()
+         : entry.contains("template") && entry["template"].is_string() ? entry["template"].get<std::string>()
+                                                                       : std::string("Object");
+}
+
+void SceneBuilder::CheckMembers(const Json& entry, const std::string& where) const {
   for (auto it = entry.begin(); it != entry.end(); ++it) {
     if (!ObjectKeys().count(it.key())) Fail(where, "unknown member '" + it.key() + "'");
   }
+}
+
+bool SceneBuilder::StartTemplate(const Pending& next) {
+  const Json& entry = *next.entry;
+  if (!entry.is_object()) return false;
+  auto base = entry.find("template");
+  if (base == entry.end() || !base->is_string()) return false;
+  const std::string& name = base->get_ref<const std::string&>();
+  Templates& templates = SceneGraph::Current().GetTemplates();
+  if (templates.IsBuilt(name)) return false;
+  const std::string objectName = NameOf(entry);
+  const std::string where =
+      "object '" + (next.parentPath.empty() ? objectName : next.parentPath + "/" + objectName) + "'";
+  CheckMembers(entry, where);
+  if (chain_.count(name) || templates.IsBuilding(name)) Fail(where, Templates::PathOf(name) + ": the template refers to itself");
+  auto build = std::make_unique<TemplateBuild>();
+  std::string error;
+  if (!templates.TakeDoc(name, build->doc, error)) Fail(where, error);
+  build->name = name;
+  build->where = where;
+  build->builder = std::make_unique<SceneBuilder>(Templates::PathOf(name));
+  build->builder->chain_ = chain_;
+  build->builder->chain_.insert(name);
+  build->builder->BeginTemplate(build->doc);
+  template_ = std::move(build);
+  return true;
+}
+
+std::unique_ptr<Object> SceneBuilder::Build(const Json& entry, const std::string& parentPath, std::string& path) {
+  if (!entry.is_object()) Fail(parentPath.empty() ? "objects" : "object '" + parentPath + "'", "expected an object entry");
+  const std::string name = NameOf(entry);
+  path = parentPath.empty() ? name : parentPath + "/" + name;
+  const std::string where = "object '" + path + "'";
+  CheckMembers(entry, where);
 
   std::unique_ptr<Object> object;
   if (entry.contains("template")) {
@@ -101,12 +158,11 @@ std::unique_ptr<Object> SceneBuilder::Build(const Json& entry, const std::string
     std::string error;
     Templates& templates = SceneGraph::Current().GetTemplates();
     const std::string& base = entry["template"].get_ref<const std::string&>();
-    const bool first = !templates.IsBuilt(base);
     Object* proto = templates.Get(base, error);
     if (!proto) Fail(where, error);
     object = ObjectAccess::Clone(*proto);
     object->SetName(name);
-    made_ += CountObjects(*object) * (first ? 2 : 1);
+    made_ += CountObjects(*object);
   } else {
     object = ObjectAccess::MakeDetached(name);
     ++made_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,8 @@ class SceneBuilder {
   // A scene document a piece at a time, so a large one can be spread over frames: Begin, then
   // Step until it answers true, then TakeRoots. `doc` must outlive the build.
   void Begin(const Json& doc);
-  // Builds the next object entry (not its children); true once every entry is built and the
-  // references are resolved.
+  // Builds the next object entry (not its children), or the next piece of a template it is
+  // the first to build on; true once every entry is built and the references are resolved.
   bool Step();
   std::vector<std::unique_ptr<Object>> TakeRoots() { return std::move(roots_); }
   // How much has been built so far, in objects, the templates' first builds and copies
@@ -45,7 +46,20 @@ class SceneBuilder {
     std::string parentPath;
   };
 
+  // A template the next entry builds on, built a piece at a time before the entry.
+  struct TemplateBuild {
+    std::string name;
+    std::string where;  // the entry that waits for it
+    Json doc;
+    std::unique_ptr<SceneBuilder> builder;
+  };
+
+  void BeginTemplate(const Json& doc);
+  // Starts building the template the next entry names, when it is not built yet; true then.
+  bool StartTemplate(const Pending& next);
   void Queue(const Json& entries, Object* parent, const std::string& parentPath);
+  static std::string NameOf(const Json& entry);
+  void CheckMembers(const Json& entry, const std::string& where) const;
   std::unique_ptr<Object> Build(const Json& entry, const std::string& parentPath, std::string& path);
   void ApplyComponents(Object& object, const Json& list, const std::string& path, bool mayReuse);
   void ApplyHeader(Object& object, const Json& entry, const std::string& path);
@@ -58,6 +72,8 @@ class SceneBuilder {
   std::vector<std::unique_ptr<Object>> roots_;
   bool resolved_ = false;
   size_t made_ = 0;
+  std::unique_ptr<TemplateBuild> template_;
+  std::set<std::string> chain_;  // the templates being built around this one
 };
 
 }  // namespace quor

@@ -76,7 +76,7 @@ class SceneManager {
   // read for one frame more for each this many bytes of them, and then built this many
   // objects a frame.
   static constexpr size_t LoadBytesPerFrame = 64 * 1024;
-  static constexpr size_t LoadObjectsPerFrame = 48;
+  static constexpr size_t LoadObjectsPerFrame = 96;
   void ProcessUnloads();
   void UnloadAllNow();
   // The active scene, made when there is none, for objects created by code.

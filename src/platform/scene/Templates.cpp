@@ -18,21 +18,7 @@ Object* Templates::Get(const std::string& name, std::string& error) {
     return nullptr;
   }
   Json doc;
-  if (auto it = offered_.find(name); it != offered_.end()) {
-    doc = std::move(it->second);
-    offered_.erase(it);
-  } else {
-    auto text = Content::Read(file);
-    if (!text) {
-      error = "No template named '" + name + "' (" + file + ")";
-      return nullptr;
-    }
-    doc = Json::parse(*text, nullptr, false);
-    if (doc.is_discarded()) {
-      error = file + ": not valid JSON";
-      return nullptr;
-    }
-  }
+  if (!TakeDoc(name, doc, error)) return nullptr;
   loading_.insert(name);
   try {
     SceneBuilder builder(file);
@@ -46,6 +32,30 @@ Object* Templates::Get(const std::string& name, std::string& error) {
     error = e.what();
     return nullptr;
   }
+}
+
+bool Templates::TakeDoc(const std::string& name, Json& doc, std::string& error) {
+  if (auto it = offered_.find(name); it != offered_.end()) {
+    doc = std::move(it->second);
+    offered_.erase(it);
+    return true;
+  }
+  const std::string file = PathOf(name);
+  auto text = Content::Read(file);
+  if (!text) {
+    error = "No template named '" + name + "' (" + file + ")";
+    return false;
+  }
+  doc = Json::parse(*text, nullptr, false);
+  if (doc.is_discarded()) {
+    error = file + ": not valid JSON";
+    return false;
+  }
+  return true;
+}
+
+void Templates::Adopt(const std::string& name, std::unique_ptr<Object> proto) {
+  if (proto && !loaded_.count(name)) loaded_[name] = std::move(proto);
 }
 
 Object* Templates::Get(const std::string& name) {

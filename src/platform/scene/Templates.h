@@ -26,7 +26,14 @@ class Templates {
   // A template's document read ahead (by a scene load, off the frame): its first Get builds
   // from it instead of reading the file.
   void Offer(const std::string& name, Json doc);
+  // The document a template is built from: the one offered (taken), else its file's; false,
+  // with the reason in error, when it cannot be had.
+  bool TakeDoc(const std::string& name, Json& doc, std::string& error);
+  // A template built elsewhere from its document (a scene load builds one a piece at a time);
+  // when it was built meanwhile, that one stays.
+  void Adopt(const std::string& name, std::unique_ptr<Object> proto);
   bool IsBuilt(const std::string& name) const { return loaded_.count(name) != 0; }
+  bool IsBuilding(const std::string& name) const { return loading_.count(name) != 0; }
   // The templates built or offered so far.
   std::set<std::string> Known() const;
 

@@ -172,24 +172,24 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::str
 
 void Resources::PrefetchErased(std::type_index type, const std::string& name, const Loader& fallback) {
   if (loadingFor || name.empty()) return;
-  Loader loader;
+  const Registered* registered = nullptr;
   if (auto it = Loaders().find(type); it != Loaders().end()) {
     if (!it->second.anyThread) return;
-    loader = it->second.load;
-  } else if (fallback) {
-    loader = fallback;
-  } else {
+    registered = &it->second;
+  } else if (!fallback) {
     return;
   }
   State& s = S();
   const Key key{type, name};
-  auto ahead = std::make_shared<Ahead>();
+  std::shared_ptr<Ahead> ahead;
   {
     std::lock_guard lock(s.mutex);
     if (s.cache.count(key) || s.ahead.count(key)) return;
+    ahead = std::make_shared<Ahead>();
     s.ahead.emplace(key, ahead);
     if (!s.threads) s.threads = std::make_unique<LoadingThreads>(LoadingThreadCount);
   }
+  Loader loader = registered ? registered->load : fallback;
   s.threads->Post([&s, key, ahead, loader = std::move(loader)] {
     loadingFor = &s;
     spoiled = false;
