@@ -40,6 +40,7 @@ void CollisionMesh::Build(std::span<const glm::vec3> vertices, std::span<const I
   }
 
   auto tree = std::make_unique<detail::CollisionTree>();
+  tree->indices.reserve(indices.size());
   const size_t count = vertices.size();
   glm::vec3 last[3];
   bool hasLast = false;
@@ -55,15 +56,20 @@ void CollisionMesh::Build(std::span<const glm::vec3> vertices, std::span<const I
     std::copy(std::begin(corners), std::end(corners), std::begin(last));
     hasLast = true;
     if (mirror) continue;
-    tree->indices.insert(tree->indices.end(), {int(i0), int(i1), int(i2)});
+    tree->indices.push_back(int(i0));
+    tree->indices.push_back(int(i1));
+    tree->indices.push_back(int(i2));
   }
   triangles_ = tree->indices.size() / 3;
   if (triangles_ == 0) return;
 
-  tree->vertices.reserve(count * 3);
+  tree->vertices.resize(count * 3);
+  btScalar* out = tree->vertices.data();
   for (const glm::vec3& v : vertices) {
     const glm::vec3 w = v * scale_;
-    tree->vertices.insert(tree->vertices.end(), {w.x, w.y, w.z});
+    *out++ = w.x;
+    *out++ = w.y;
+    *out++ = w.z;
   }
   tree->array = std::make_unique<btTriangleIndexVertexArray>(int(triangles_), tree->indices.data(), int(3 * sizeof(int)),
                                                              int(count), tree->vertices.data(), int(3 * sizeof(btScalar)));
