@@ -102,7 +102,7 @@ double VoronoiNoise::GetValue(double x, double y, double z, Recent& recent) cons
   // every other one at most d further off, so within half the gap between their distances
   // the same seed point stays nearest. The margin is far above the rounding of any distance
   // here, so within the reach no other seed point comes even equally near.
-  const double reach = 0.5 * (std::sqrt(n.others) - std::sqrt(n.best));
+  const double reach = 0.5 * (std::sqrt(n.others) - std::sqrt(n.best)) - 1e-9;
   if (reach > 0.0) {
     recent.answers_[static_cast<size_t>(recent.next_)] = {xi, yi, zi, x, y, z, reach * reach, value};
     recent.next_ = (recent.next_ + 1) % Recent::Size;
