@@ -124,6 +124,8 @@ void ChunkLayers::GenerateThread(Buffers& buffers, ChunkLayersData& data, int fr
                                  std::optional<glm::vec3> colliderScale) {
   buffers.ready.store(false, std::memory_order_relaxed);
   buffers.colliderTree.reset();
+  buffers.meshData.Reserve();
+  buffers.colliderMeshData.Reserve();
   try {
     for (auto& layer : data.Layers) layer->GenerateMesh(&buffers.meshData, &buffers.colliderMeshData, from, width + 1);
     buffers.meshData.MergeVertices();

@@ -27,7 +27,8 @@ WeldTable& Table() {
 
 }  // namespace
 
-MeshData::MeshData() {
+void MeshData::Reserve() {
+  if (vertices.capacity() >= 12000) return;
   vertices.reserve(12000);
   indices.reserve(12000);
   smoothingGroups.reserve(4000);

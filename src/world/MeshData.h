@@ -9,7 +9,9 @@
 // across Clear, so a chunk's buffers are allocated once.
 class MeshData {
  public:
-  MeshData();
+  // Room for a chunk's triangles, made by the first Reserve: on the thread that meshes, not
+  // where the chunks are made (a view's pool of chunks is made in one frame).
+  void Reserve();
 
   void AddTriangle(int smoothingGroup, const glm::vec3& a, const glm::vec3& b, const glm::vec3& c);
   void Clear();
