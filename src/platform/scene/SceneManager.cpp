@@ -13,6 +13,7 @@
 #include "platform/scene/ScenePreparation.h"
 #include "platform/scene/Templates.h"
 #include "platform/storage/Content.h"
+#include "platform/storage/Resources.h"
 
 namespace quor {
 namespace {
@@ -124,10 +125,15 @@ SceneManager::Progress SceneManager::Advance(PendingLoad& load, double deadline,
         error = result.error;
         return Progress::Failed;
       }
+      const size_t asked = Resources::PrefetchesStarted();
       HandOver(result);
       load.doc = std::make_unique<Json>(std::move(*result.scene));
       load.builder = std::make_unique<SceneBuilder>(FileOf(load.name));
       load.builder->Begin(*load.doc);
+      // A large load's assets asked for just now get a frame on the loading threads before its
+      // build needs them; a small load still ends in the next frame.
+      const bool large = load.readFrame > load.requestedFrame + 1;
+      if (virtualClock && large && Resources::PrefetchesStarted() != asked) return Progress::Working;
     }
     const size_t start = load.builder->Made();
     while (!load.built) {

@@ -98,6 +98,7 @@ struct State {
   std::map<Key, std::shared_ptr<void>> cache;
   std::map<const void*, std::string> names;
   std::map<Key, std::shared_ptr<Ahead>> ahead;
+  size_t started = 0;
   std::unique_ptr<LoadingThreads> threads;  // last, so it stops before the maps go
 };
 
@@ -187,6 +188,7 @@ void Resources::PrefetchErased(std::type_index type, const std::string& name, co
     if (s.cache.count(key) || s.ahead.count(key)) return;
     ahead = std::make_shared<Ahead>();
     s.ahead.emplace(key, ahead);
+    ++s.started;
     if (!s.threads) s.threads = std::make_unique<LoadingThreads>(LoadingThreadCount);
   }
   Loader loader = registered ? registered->load : fallback;
@@ -215,6 +217,12 @@ void Resources::FinishPrefetches() {
     threads = s.threads.get();
   }
   if (threads) threads->WaitIdle();
+}
+
+size_t Resources::PrefetchesStarted() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  return s.started;
 }
 
 std::optional<nlohmann::json> Resources::LoadJson(const std::string& name, std::string& error) {
