@@ -113,6 +113,10 @@ std::string SceneBuilder::NameOf(const Json& entry) {
                                                                        : std::string("Object");
 }
 
+std::string SceneBuilder::PathOf(const std::string& name, const std::string& parentPath) {
+  return parentPath.empty() ? name : parentPath + "/" + name;
+}
+
 void SceneBuilder::CheckMembers(const Json& entry, const std::string& where) const {
   for (auto it = entry.begin(); it != entry.end(); ++it) {
     if (!ObjectKeys().count(it.key())) Fail(where, "unknown member '" + it.key() + "'");
@@ -127,9 +131,7 @@ bool SceneBuilder::StartTemplate(const Pending& next) {
   const std::string& name = base->get_ref<const std::string&>();
   Templates& templates = SceneGraph::Current().GetTemplates();
   if (templates.IsBuilt(name)) return false;
-  const std::string objectName = NameOf(entry);
-  const std::string where =
-      "object '" + (next.parentPath.empty() ? objectName : next.parentPath + "/" + objectName) + "'";
+  const std::string where = "object '" + PathOf(NameOf(entry), next.parentPath) + "'";
   CheckMembers(entry, where);
   if (chain_.count(name) || templates.IsBuilding(name)) Fail(where, Templates::PathOf(name) + ": the template refers to itself");
   auto build = std::make_unique<TemplateBuild>();
@@ -148,7 +150,7 @@ bool SceneBuilder::StartTemplate(const Pending& next) {
 std::unique_ptr<Object> SceneBuilder::Build(const Json& entry, const std::string& parentPath, std::string& path) {
   if (!entry.is_object()) Fail(parentPath.empty() ? "objects" : "object '" + parentPath + "'", "expected an object entry");
   const std::string name = NameOf(entry);
-  path = parentPath.empty() ? name : parentPath + "/" + name;
+  path = PathOf(name, parentPath);
   const std::string where = "object '" + path + "'";
   CheckMembers(entry, where);
 
@@ -156,9 +158,7 @@ std::unique_ptr<Object> SceneBuilder::Build(const Json& entry, const std::string
   if (entry.contains("template")) {
     if (!entry["template"].is_string()) Fail(where, "'template' must be a template name");
     std::string error;
-    Templates& templates = SceneGraph::Current().GetTemplates();
-    const std::string& base = entry["template"].get_ref<const std::string&>();
-    Object* proto = templates.Get(base, error);
+    Object* proto = SceneGraph::Current().GetTemplates().Get(entry["template"].get<std::string>(), error);
     if (!proto) Fail(where, error);
     object = ObjectAccess::Clone(*proto);
     object->SetName(name);

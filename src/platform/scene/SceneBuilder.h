@@ -58,7 +58,9 @@ class SceneBuilder {
   // Starts building the template the next entry names, when it is not built yet; true then.
   bool StartTemplate(const Pending& next);
   void Queue(const Json& entries, Object* parent, const std::string& parentPath);
+  // An entry's object's name: its own, else its template's, else "Object".
   static std::string NameOf(const Json& entry);
+  static std::string PathOf(const std::string& name, const std::string& parentPath);
   void CheckMembers(const Json& entry, const std::string& where) const;
   std::unique_ptr<Object> Build(const Json& entry, const std::string& parentPath, std::string& path);
   void ApplyComponents(Object& object, const Json& list, const std::string& path, bool mayReuse);

@@ -113,7 +113,7 @@ Scene* SceneManager::Place(const std::string& name, std::vector<std::unique_ptr<
   return raw;
 }
 
-SceneManager::Progress SceneManager::Advance(PendingLoad& load, double deadline, bool take, size_t objects,
+SceneManager::Progress SceneManager::Advance(PendingLoad& load, double deadline, bool take, size_t& objects,
                                             std::string& error) {
   const bool virtualClock = VirtualClock();
   try {
@@ -135,10 +135,11 @@ SceneManager::Progress SceneManager::Advance(PendingLoad& load, double deadline,
       const bool large = load.readFrame > load.requestedFrame + 1;
       if (virtualClock && large && Resources::PrefetchesStarted() != asked) return Progress::Working;
     }
-    const size_t start = load.builder->Made();
     while (!load.built) {
-      if (virtualClock ? load.builder->Made() - start >= objects : Now() >= deadline) return Progress::Working;
+      if (virtualClock ? objects == 0 : Now() >= deadline) return Progress::Working;
+      const size_t before = load.builder->Made();
       load.built = load.builder->Step();
+      objects -= std::min(objects, load.builder->Made() - before);
     }
   } catch (const std::exception& e) {
     error = "Scene '" + load.name + "' could not be loaded: " + e.what();
@@ -174,12 +175,7 @@ void SceneManager::CompletePendingLoads() {
     bool finished = true;
     for (size_t i = first; i < end; ++i) {
       PendingLoad& load = *due[i];
-      if (load.error.empty() && !load.built) {
-        const size_t before = load.builder ? load.builder->Made() : 0;
-        Advance(load, deadline, take, objects, load.error);
-        const size_t made = load.builder ? load.builder->Made() - before : 0;
-        objects -= std::min(objects, made);
-      }
+      if (load.error.empty() && !load.built) Advance(load, deadline, take, objects, load.error);
       finished = finished && (load.built || !load.error.empty());
     }
     if (finished) {

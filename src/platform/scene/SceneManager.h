@@ -103,8 +103,9 @@ class SceneManager {
   };
 
   // Reads and builds on until `deadline` (steady clock seconds); under the virtual clock,
-  // takes the reading (waiting for it) when `take`, and builds `objects` objects.
-  Progress Advance(PendingLoad& load, double deadline, bool take, size_t objects, std::string& error);
+  // takes the reading (waiting for it) when `take`, and builds until `objects` are used up
+  // (what it builds is taken off them).
+  Progress Advance(PendingLoad& load, double deadline, bool take, size_t& objects, std::string& error);
   // Takes a load that has ended off the list: fails it, or places its scene.
   void Finish(PendingLoad& load);
   // Makes the scene of these roots and wakes them.

@@ -108,6 +108,16 @@ thread_local bool spoiled = false;
 
 State& S() { return loadingFor ? *loadingFor : RunState::Get<State>(); }
 
+// The loader of a kind, else the fallback (a record, which loads on any thread); none when neither.
+struct Chosen {
+  const Resources::Loader* load = nullptr;
+  bool anyThread = true;
+};
+Chosen LoaderFor(std::type_index type, const Resources::Loader& fallback) {
+  if (auto it = Loaders().find(type); it != Loaders().end()) return {&it->second.load, it->second.anyThread};
+  return {fallback ? &fallback : nullptr, true};
+}
+
 // Keeps a loaded asset; when another thread kept one first, that one is the asset.
 std::shared_ptr<void> Keep(State& s, const Key& key, std::shared_ptr<void> asset) {
   std::lock_guard lock(s.mutex);
@@ -145,24 +155,17 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::str
       return Keep(s, key, ahead->asset);
     }
   }
-  const Loader* loader = nullptr;
-  bool anyThread = true;  // records
-  if (auto it = Loaders().find(type); it != Loaders().end()) {
-    loader = &it->second.load;
-    anyThread = it->second.anyThread;
-  } else if (fallback) {
-    loader = &fallback;
-  }
-  if (!loader) {
+  const Chosen loader = LoaderFor(type, fallback);
+  if (!loader.load) {
     error = "No loader for the asset '" + name + "'";
     return nullptr;
   }
-  if (loadingFor && !anyThread) {
+  if (loadingFor && !loader.anyThread) {
     spoiled = true;
     error = "The asset '" + name + "' loads on the main thread";
     return nullptr;
   }
-  auto asset = (*loader)(name, error);
+  auto asset = (*loader.load)(name, error);
   if (!asset) {
     if (loadingFor) spoiled = true;
     if (error.empty()) error = "No resource named '" + name + "'";
@@ -173,13 +176,8 @@ std::shared_ptr<void> Resources::LoadErased(std::type_index type, const std::str
 
 void Resources::PrefetchErased(std::type_index type, const std::string& name, const Loader& fallback) {
   if (loadingFor || name.empty()) return;
-  const Registered* registered = nullptr;
-  if (auto it = Loaders().find(type); it != Loaders().end()) {
-    if (!it->second.anyThread) return;
-    registered = &it->second;
-  } else if (!fallback) {
-    return;
-  }
+  const Chosen chosen = LoaderFor(type, fallback);
+  if (!chosen.load || !chosen.anyThread) return;
   State& s = S();
   const Key key{type, name};
   std::shared_ptr<Ahead> ahead;
@@ -191,7 +189,7 @@ void Resources::PrefetchErased(std::type_index type, const std::string& name, co
     ++s.started;
     if (!s.threads) s.threads = std::make_unique<LoadingThreads>(LoadingThreadCount);
   }
-  Loader loader = registered ? registered->load : fallback;
+  Loader loader = *chosen.load;
   s.threads->Post([&s, key, ahead, loader = std::move(loader)] {
     loadingFor = &s;
     spoiled = false;
