@@ -34,7 +34,7 @@ TEST_F(GuiScrollClipTest, AListDrawsItsContentOnlyInsideItsWindow) {
   if (!engine().Module<Window>()) GTEST_SKIP() << "No OpenGL here: " << Window::OpenError();
   Scene("List", ListScene);
   SceneManager::Get().LoadAdditive("List");
-  Frames(1);
+  FramesWhileLoading("List");
   auto* list = Object::FindByName("Gui")->GetTransform().Find("List")->GetObject().GetComponent<GuiScroll>();
   list->Show();
   Frames(1);

@@ -24,7 +24,7 @@ class LocalizationHelperTest : public EngineTest {
   Object& Load(const std::string& objects) {
     Scene("Texts", R"({"objects": [)" + objects + "]}");
     SceneManager::Get().LoadAdditive("Texts");
-    Frames(1);
+    FramesWhileLoading("Texts");
     return *Object::FindByName("Label");
   }
   void Config(const std::string& sets, bool copy = true, bool titles = true) {

@@ -22,7 +22,7 @@ class TextSourceTest : public EngineTest {
   TextSource& Make(const std::string& source) {
     Scene("Texts", R"({"objects": [{"name": "Label", "components": [{"type": "quor.TextMesh"}, )" + source + "]}]}");
     SceneManager::Get().LoadAdditive("Texts");
-    Frames(1);
+    FramesWhileLoading("Texts");
     Object* label = Object::FindByName("Label");
     return *label->GetComponent<TextSource>();
   }
@@ -118,7 +118,7 @@ TEST_F(TextSourceTest, AMissingTermIsLoggedOnceAndIsNotLocalized) {
     {"name": "A", "components": [{"type": "quor.TextMesh"}, {"type": "TextSource", "LocalizedKey": "Nowhere"}]},
     {"name": "B", "components": [{"type": "quor.TextMesh"}, {"type": "TextSource", "LocalizedKey": "Nowhere"}]}]})");
   SceneManager::Get().LoadAdditive("Texts");
-  Frames(1);
+  FramesWhileLoading("Texts");
   int reports = 0;
   for (const auto& line : log.Lines()) reports += line.text.find("Nowhere") != std::string::npos ? 1 : 0;
   EXPECT_EQ(reports, 1);

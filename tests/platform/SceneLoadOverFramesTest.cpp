@@ -13,6 +13,8 @@ class Counted : public Component {
  public:
   inline static int wakes = 0;
   inline static int64_t wakeFrame = -1;
+  inline static int64_t madeFrame = -1;  // the last frame one was made in
+  Counted() { madeFrame = Time::FrameCount(); }
   std::string Padding;
   std::shared_ptr<Mesh> Model;
   void Fields(FieldVisitor& f) override {
@@ -32,6 +34,7 @@ class SceneLoadOverFramesTest : public EngineTest {
     EngineTest::SetUp();
     Counted::wakes = 0;
     Counted::wakeFrame = -1;
+    Counted::madeFrame = -1;
   }
   // A scene whose templates are several frames' worth of data: `count` copies of a template
   // holding a model, and `last` as its last entry.
@@ -52,7 +55,8 @@ class SceneLoadOverFramesTest : public EngineTest {
 };
 
 TEST_F(SceneLoadOverFramesTest, ALargeSceneIsSeenOnlyWholeInAFrameFixedByItsData) {
-  LargeScene("Large", 40);
+  // More objects than one frame builds.
+  LargeScene("Large", 60);
   int raised = 0;
   SceneManager::Get().SceneLoaded().Subscribe([&](SceneHandle) { ++raised; });
   const int64_t asked = Time::FrameCount();
@@ -71,9 +75,10 @@ TEST_F(SceneLoadOverFramesTest, ALargeSceneIsSeenOnlyWholeInAFrameFixedByItsData
   EXPECT_GT(loadingFrames, 0) << "several frames' worth of data takes more than the next frame";
   EXPECT_FALSE(op.Failed());
   EXPECT_EQ(raised, 1);
-  EXPECT_EQ(Counted::wakes, 40) << "every object wakes, all in the frame the load ends in";
+  EXPECT_EQ(Counted::wakes, 60) << "every object wakes, all in the frame the load ends in";
   EXPECT_EQ(Counted::wakeFrame, Time::FrameCount());
-  EXPECT_EQ(op.Scene().Get()->Roots().size(), 41u);
+  EXPECT_GT(Counted::wakeFrame, Counted::madeFrame) << "a build spread over frames wakes in a frame of its own";
+  EXPECT_EQ(op.Scene().Get()->Roots().size(), 61u);
   const auto* counted = Object::FindFirst<Counted>();
   ASSERT_NE(counted, nullptr);
   ASSERT_NE(counted->Model, nullptr) << "the model read off the frame is the one the field names";
@@ -88,13 +93,37 @@ TEST_F(SceneLoadOverFramesTest, ALargeSceneIsSeenOnlyWholeInAFrameFixedByItsData
   const int64_t again = Time::FrameCount();
   auto second = SceneManager::Get().LoadAdditive("Large");
   EXPECT_EQ(FramesUntil(second) - again, took);
-  EXPECT_EQ(Counted::wakes, 40);
+  EXPECT_EQ(Counted::wakes, 60);
 
   // Tools and tests still load at once.
   Restart();
   Counted::wakes = 0;
   EXPECT_TRUE(SceneManager::Get().LoadNow("Large").IsLoaded());
-  EXPECT_EQ(Counted::wakes, 40);
+  EXPECT_EQ(Counted::wakes, 60);
+}
+
+TEST_F(SceneLoadOverFramesTest, ASmallLoadEndsInTheNextFrameOrOneLaterWhileItsNewAssetsLoad) {
+  Overlay("resources/models/Tri.json", R"({"Vertices": [0, 0, 0, 1, 0, 0, 0, 1, 0], "Indices": [0, 1, 2]})");
+  const std::string withModel =
+      R"({"objects": [{"name": "M", "components": [{"type": "quor.testing.overframes.Counted", "Model": "Tri"}]}]})";
+  struct Case {
+    const char* scene;
+    std::string json;
+    int64_t frames;
+  };
+  const Case cases[] = {
+      {"Plain", R"({"objects": [{"name": "Tiny"}]})", 1},
+      {"FirstModel", withModel, 2},
+      {"SameModel", withModel, 1},  // the model is loaded by now
+  };
+  for (const Case& c : cases) {
+    Scene(c.scene, c.json);
+    const int64_t asked = Time::FrameCount();
+    auto op = SceneManager::Get().LoadAdditive(c.scene);
+    EXPECT_EQ(FramesUntil(op) - asked, c.frames) << c.scene;
+    EXPECT_TRUE(op.Scene().IsLoaded()) << c.scene;
+  }
+  EXPECT_EQ(log.Errors(), 0);
 }
 
 TEST_F(SceneLoadOverFramesTest, LoadsAskedForInOneFrameEndInOneFrameInOrder) {

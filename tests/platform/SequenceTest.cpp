@@ -166,6 +166,12 @@ TEST_F(SequenceTest, PresetsComeFirstAndABadTimelineIsLogged) {
   EXPECT_EQ(Object::FindByName("View")->GetTransform().Find("Box")->LocalScale(), glm::vec3(2.0f));
 
   Restart();
+  Sequence& missing = Make(R"("Preset": "Nowhere", "Length": 3)");
+  missing.SetFrame(1);
+  EXPECT_TRUE(log.Contains("resources/sequences/Nowhere.json")) << "a missing preset is named";
+  EXPECT_EQ(missing.GetLength(), 3);
+
+  Restart();
   Sequence& bad = Make(R"("Length": 5, "Tracks": [{"Target": "Box", "Property": "wobble", "Keys": []}])");
   bad.Play();
   EXPECT_TRUE(log.Contains("unknown property 'wobble'"));

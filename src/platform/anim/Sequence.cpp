@@ -141,6 +141,23 @@ struct Sequence::Track {
   }
 };
 
+namespace {
+
+// A preset's timeline, parsed once and shared by every sequence that names it.
+struct SequencePreset {
+  Json doc;
+};
+
+std::shared_ptr<SequencePreset> LoadPreset(const std::string& name, std::string& error) {
+  auto json = Resources::LoadJson("sequences/" + name, error);
+  if (!json) return nullptr;
+  return std::make_shared<SequencePreset>(SequencePreset{std::move(*json)});
+}
+
+}  // namespace
+
+QUOR_ASSET_LOADER_ON_ANY_THREAD(SequencePreset, LoadPreset);
+
 Sequence::Sequence() = default;
 Sequence::~Sequence() = default;
 
@@ -155,6 +172,12 @@ void Sequence::Fields(FieldVisitor& f) {
   f("Events", Events);
 }
 
+void Sequence::PrefetchAssets(const Json& fields) const {
+  if (auto preset = fields.find("Preset"); preset != fields.end() && preset->is_string()) {
+    Resources::PrefetchErased(typeid(SequencePreset), preset->get<std::string>());
+  }
+}
+
 void Sequence::Initialize() {
   if (initialized_) return;
   initialized_ = true;
@@ -164,10 +187,12 @@ void Sequence::Initialize() {
   try {
     if (!Preset.empty()) {
       std::string error;
-      auto preset = Resources::LoadJson("sequences/" + Preset, error);
-      if (!preset) throw std::runtime_error(error);
+      auto loaded = std::static_pointer_cast<const SequencePreset>(
+          Resources::LoadErased(typeid(SequencePreset), Preset, error));
+      if (!loaded) throw std::runtime_error(error);
+      const Json* preset = &loaded->doc;
       presetLength = preset->value("Length", 0);
-      if (preset->contains("FrameRate")) FrameRate = (*preset)["FrameRate"].get<int>();
+      if (preset->contains("FrameRate")) FrameRate = preset->at("FrameRate").get<int>();
       Read(preset->value("Tracks", nlohmann::json::array()), preset->value("Events", nlohmann::json::array()), root);
     }
     Read(Tracks.value, Events.value, root);

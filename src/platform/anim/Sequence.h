@@ -69,6 +69,7 @@ class Sequence : public Component {
   ~Sequence() override;
 
   void Fields(FieldVisitor& f) override;
+  void PrefetchAssets(const Json& fields) const override;
   void OnFrame() override;
 
   // Reads the timeline and finds its targets; later calls do nothing. Every operation

@@ -27,10 +27,8 @@ void AssetPrefetch::Entry(const Json& entry) {
       if (!c.is_object() || type == c.end() || !type->is_string()) continue;
       const StandIn& standIn = StandInFor(type->get_ref<const std::string&>());
       if (!standIn.component) continue;
-      if (standIn.namesAssets) {
-        // Fields only lists members; the stand-in is never read into.
-        auto* component = const_cast<Component*>(standIn.component);
-        PrefetchFields(c, [component](FieldVisitor& v) { component->Fields(v); });
+      for (const AssetField& field : standIn.assetFields) {
+        if (auto value = c.find(field.name); value != c.end()) field.prefetch(*value);
       }
       standIn.component->PrefetchAssets(c);
     }
@@ -40,24 +38,26 @@ void AssetPrefetch::Entry(const Json& entry) {
   }
 }
 
-namespace {
-
-class AnyAssetField : public FieldVisitor {
- public:
-  void Visit(const char*, void*, const FieldOps& ops) override { found = found || ops.prefetch; }
-  bool found = false;
-};
-
-}  // namespace
-
 const AssetPrefetch::StandIn& AssetPrefetch::StandInFor(const std::string& type) {
   if (auto it = standIns_.find(type); it != standIns_.end()) return it->second;
+  // Lists the fields that may name an asset.
+  class AssetFieldLister : public FieldVisitor {
+   public:
+    explicit AssetFieldLister(std::vector<AssetField>& out) : out_(out) {}
+    void Visit(const char* name, void*, const FieldOps& ops) override {
+      if (ops.prefetch) out_.push_back({name, ops.prefetch});
+    }
+
+   private:
+    std::vector<AssetField>& out_;
+  };
   StandIn standIn;
   if (auto made = ComponentRegistry::Create(type)) {
     Component* component = ObjectAccess::AttachUnwoken(*holder_, std::move(made));
-    AnyAssetField any;
-    component->Fields(any);
-    standIn = {component, any.found};
+    standIn.component = component;
+    // Fields only lists members; the stand-in is never read into.
+    AssetFieldLister lister(standIn.assetFields);
+    component->Fields(lister);
   }
   return standIns_.emplace(type, standIn).first->second;
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/scene/Fields.h"
 
@@ -32,9 +33,14 @@ class AssetPrefetch {
   void Entry(const Json& entry);
 
  private:
+  // A field that may name an asset, and how to ask for what it names.
+  struct AssetField {
+    std::string name;
+    void (*prefetch)(const Json& in);
+  };
   struct StandIn {
     const Component* component = nullptr;  // none for an unknown type
-    bool namesAssets = false;              // some field of it may name an asset
+    std::vector<AssetField> assetFields;   // listed once: most of a type's fields name no asset
   };
   const StandIn& StandInFor(const std::string& type);
 

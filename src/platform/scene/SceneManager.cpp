@@ -130,13 +130,14 @@ SceneManager::Progress SceneManager::Advance(PendingLoad& load, double deadline,
       load.doc = std::make_unique<Json>(std::move(*result.scene));
       load.builder = std::make_unique<SceneBuilder>(FileOf(load.name));
       load.builder->Begin(*load.doc);
-      // A large load's assets asked for just now get a frame on the loading threads before its
-      // build needs them; a small load still ends in the next frame.
-      const bool large = load.readFrame > load.requestedFrame + 1;
-      if (virtualClock && large && Resources::PrefetchesStarted() != asked) return Progress::Working;
+      // The assets asked for just now get a frame on the loading threads before the build
+      // needs them; a load that brings nothing new still ends in the next frame.
+      if (virtualClock && Resources::PrefetchesStarted() != asked) return Progress::Working;
     }
     while (!load.built) {
       if (virtualClock ? objects == 0 : Now() >= deadline) return Progress::Working;
+      if (load.firstBuildFrame < 0) load.firstBuildFrame = Time::FrameCount();
+      load.lastBuildFrame = Time::FrameCount();
       const size_t before = load.builder->Made();
       load.built = load.builder->Step();
       objects -= std::min(objects, load.builder->Made() - before);
@@ -176,7 +177,9 @@ void SceneManager::CompletePendingLoads() {
     for (size_t i = first; i < end; ++i) {
       PendingLoad& load = *due[i];
       if (load.error.empty() && !load.built) Advance(load, deadline, take, objects, load.error);
-      finished = finished && (load.built || !load.error.empty());
+      // A build spread over frames wakes in a frame of its own, not on top of its last piece.
+      const bool spread = load.lastBuildFrame > load.firstBuildFrame && load.lastBuildFrame == frame;
+      finished = finished && ((load.built && !spread) || !load.error.empty());
     }
     if (finished) {
       for (size_t i = first; i < end; ++i) Finish(*due[i]);

@@ -36,10 +36,12 @@ class SceneManager {
 
   // The files are read and parsed off the frame; the objects are built over the following
   // frames, a few milliseconds of each, and only when all are built do they wake, is the
-  // scene-loaded event raised and the operation done: nothing sees a scene half built. Loads
-  // asked for in one frame end in one frame, in the order asked for.
+  // scene-loaded event raised and the operation done: nothing sees a scene half built. A
+  // build spread over frames wakes in the frame after its last piece. Loads asked for in one
+  // frame end in one frame, in the order asked for.
   // Under the virtual clock the frame a load ends in depends on the data alone (a small
-  // scene: the next frame), so runs repeat exactly. A bad file fails the operation, logged,
+  // scene whose assets are all loaded: the next frame; one that asks for new assets: a frame
+  // later, while they load), so runs repeat exactly. A bad file fails the operation, logged,
   // with nothing of the scene loaded.
   SceneOperation LoadAdditive(std::string name);
   // Unloads every scene but the persistent one, then loads this one.
@@ -94,6 +96,8 @@ class SceneManager {
     std::unique_ptr<nlohmann::json> doc;                      // the scene's document, once read
     std::unique_ptr<SceneBuilder> builder;
     bool built = false;
+    int64_t firstBuildFrame = -1;  // the frames its build ran in, first and last
+    int64_t lastBuildFrame = -1;
     std::string error;  // why it failed, told when its turn comes
   };
   enum class Progress { Working, Built, Failed };

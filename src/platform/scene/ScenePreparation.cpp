@@ -1,13 +1,20 @@
 #include "platform/scene/ScenePreparation.h"
 
 #include <chrono>
-#include <deque>
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include "platform/scene/Templates.h"
 #include "platform/storage/Content.h"
 
 namespace quor {
 namespace {
+
+// A scene's templates are most of what it reads; a few threads parse them well inside the
+// frames its reading is given.
+constexpr size_t ParsingThreads = 4;
 
 // Only plain names can name a template; anything else is not looked up.
 bool MayName(const std::string& s) {
@@ -27,6 +34,26 @@ void CollectNames(const Json& value, std::set<std::string>& out) {
   } else if (value.is_structured()) {
     for (const auto& child : value) CollectNames(child, out);
   }
+}
+
+// Parses each text on one of a few threads; a text that is not JSON comes back discarded.
+std::vector<Json> ParseAll(const std::vector<std::pair<std::string, std::string>>& texts) {
+  std::vector<Json> parsed(texts.size());
+  std::atomic<size_t> next = 0;
+  const auto work = [&] {
+    for (size_t i = next++; i < texts.size(); i = next++) {
+      try {
+        parsed[i] = Json::parse(texts[i].second, nullptr, false);
+      } catch (const std::exception&) {
+        parsed[i] = Json(Json::value_t::discarded);  // read again, and reported, on the main thread
+      }
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (size_t i = 1; i < std::min(texts.size(), ParsingThreads); ++i) helpers.emplace_back(work);
+  work();
+  for (auto& helper : helpers) helper.join();
+  return parsed;
 }
 
 }  // namespace
@@ -83,10 +110,13 @@ ScenePreparation::Result ScenePreparation::Read(const std::string& name, std::se
     // Templates breadth first: those the scene names are read before its size is told.
     std::set<std::string> names;
     CollectNames(doc, names);
-    std::deque<std::pair<std::string, std::string>> toParse;
+    // Most names are not templates: one listing of the folder answers them all.
+    const std::vector<std::string> listed = Content::List(Templates::Folder);
+    const std::set<std::string> files(listed.begin(), listed.end());
+    std::vector<std::pair<std::string, std::string>> toParse;
     const auto readTemplates = [&](const std::set<std::string>& candidates) {
       for (const std::string& candidate : candidates) {
-        if (known.count(candidate) || !Content::Exists(Templates::PathOf(candidate))) continue;
+        if (known.count(candidate) || !files.count(Templates::PathOf(candidate))) continue;
         known.insert(candidate);
         if (auto t = Content::Read(Templates::PathOf(candidate))) toParse.emplace_back(candidate, std::move(*t));
       }
@@ -94,19 +124,22 @@ ScenePreparation::Result ScenePreparation::Read(const std::string& name, std::se
     readTemplates(names);
     for (const auto& [n, t] : toParse) bytes += t.size();
     tell();
+    // A level at a time, breadth first; the templates of one level are parsed side by side.
     while (!toParse.empty()) {
-      auto [templateName, templateText] = std::move(toParse.front());
-      toParse.pop_front();
-      Json templateDoc = Json::parse(templateText, nullptr, false);
-      if (templateDoc.is_discarded()) continue;
-      std::set<std::string> more;
-      CollectNames(templateDoc, more);
-      std::set<std::string> fresh;
-      for (const std::string& m : more) {
-        if (names.insert(m).second) fresh.insert(m);
+      auto level = std::move(toParse);
+      toParse.clear();
+      std::vector<Json> parsed = ParseAll(level);
+      for (size_t i = 0; i < level.size(); ++i) {
+        if (parsed[i].is_discarded()) continue;
+        std::set<std::string> more;
+        CollectNames(parsed[i], more);
+        std::set<std::string> fresh;
+        for (const std::string& m : more) {
+          if (names.insert(m).second) fresh.insert(m);
+        }
+        readTemplates(fresh);
+        result.templates.emplace_back(std::move(level[i].first), std::move(parsed[i]));
       }
-      readTemplates(fresh);
-      result.templates.emplace_back(std::move(templateName), std::move(templateDoc));
     }
     result.scene = std::move(doc);
   } catch (const std::exception& e) {

@@ -37,7 +37,8 @@ class Templates {
   // The templates built or offered so far.
   std::set<std::string> Known() const;
 
-  static std::string PathOf(const std::string& name) { return "templates/" + name + ".json"; }
+  static constexpr const char* Folder = "templates";
+  static std::string PathOf(const std::string& name) { return std::string(Folder) + "/" + name + ".json"; }
 
  private:
   std::map<std::string, std::unique_ptr<Object>> loaded_;

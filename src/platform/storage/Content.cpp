@@ -1,5 +1,6 @@
 #include "platform/storage/Content.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -77,6 +78,21 @@ bool Content::Exists(const std::string& relative) {
     if (Overlays().count(relative) > 0) return true;
   }
   return Files::Exists(PathOf(relative));
+}
+
+std::vector<std::string> Content::List(const std::string& folder) {
+  const std::string prefix = folder + "/";
+  std::vector<std::string> out;
+  for (const std::string& name : Files::List(PathOf(folder))) out.push_back(prefix + name);
+  {
+    std::lock_guard hold(Lock());
+    for (auto it = Overlays().lower_bound(prefix); it != Overlays().end() && it->first.starts_with(prefix); ++it) {
+      if (it->first.find('/', prefix.size()) == std::string::npos) out.push_back(it->first);
+    }
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
 }
 
 void Content::SetOverlay(const std::string& relative, std::string text) {

@@ -22,6 +22,8 @@ class Content {
   static std::string PathOf(const std::string& relative);
   static std::optional<std::string> Read(const std::string& relative);
   static bool Exists(const std::string& relative);
+  // The files in a folder of the data, laid-over ones included, as paths like Read takes.
+  static std::vector<std::string> List(const std::string& folder);
   static void SetOverlay(const std::string& relative, std::string text);
   static void ClearOverlays();
 };

@@ -89,8 +89,9 @@ class LoadingThreads {
   std::vector<std::thread> threads_;
 };
 
-// Enough to read a scene's fonts, pictures and clips beside the frame without crowding it.
-constexpr size_t LoadingThreadCount = 3;
+// Enough that a font or a large picture, each several milliseconds, does not hold up the
+// models and clips a build needs next.
+constexpr size_t LoadingThreadCount = 6;
 
 // What this run has read. The loading threads use it too, under the mutex.
 struct State {

@@ -55,7 +55,7 @@ TEST_F(TextScreenshotTest, APanelOfTextsInThreeScripts) {
   if (!engine().Module<Window>()) GTEST_SKIP() << "No OpenGL here: " << Window::OpenError();
   Scene("Panel", Panel);
   SceneManager::Get().LoadAdditive("Panel");
-  Frames(1);
+  FramesWhileLoading("Panel");
   // The first frame asks for the glyphs; once they are baked the next one draws them.
   TextModule::Instance()->Finish();
   Frames(2);
@@ -84,7 +84,7 @@ TEST_F(TextScreenshotTest, GlyphsBakedAfterTheAtlasWasDrawnReachTheScreen) {
      "components": [{"type": "quor.Camera", "Orthographic": true, "OrthographicSize": 240, "BackgroundColor": "#000000ff"}]},
     {"name": "Word", "components": [{"type": "quor.TextMesh", "Text": "I", "FontSize": 80, "Alignment": "MiddleCenter"}]}]})");
   SceneManager::Get().LoadAdditive("Panel");
-  Frames(1);
+  FramesWhileLoading("Panel");
   TextModule::Instance()->Finish();
   Frames(2);
   const int one = LightPixels(Width, Height);
