@@ -1,5 +1,6 @@
 #include "collection/CharacterSelectView.h"
 
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 
@@ -72,23 +73,35 @@ void CharacterSelectView::Fields(quor::FieldVisitor& f) {
 
 void CharacterSelectView::OnBegin() {
   GuiView::OnBegin();
-  MakeCells();
+  // Nineteen cells at once would be a hitch in the frame the menus start.
+  StartRoutine(MakeCellsOverFrames());
 }
 
-void CharacterSelectView::MakeCells() {
-  if (made_ || !CharactersParent) return;
-  made_ = true;
-  std::vector<quor::Object*> models;
-  for (const auto& child : CharactersParent->Children()) {
-    if (Characters::ByName(child->Name())) {
-      models.push_back(child.get());
-    } else {
-      quor::Object::Destroy(child.get());
+quor::Routine CharacterSelectView::MakeCellsOverFrames() {
+  while (MakeSomeCells(CellsPerFrame)) co_await quor::NextFrame();
+}
+
+void CharacterSelectView::MakeCells() { MakeSomeCells(SIZE_MAX); }
+
+bool CharacterSelectView::MakeSomeCells(size_t count) {
+  if (made_ || !CharactersParent) return false;
+  if (!sorted_) {
+    sorted_ = true;
+    std::vector<quor::Object*> others;
+    for (const auto& child : CharactersParent->Children()) {
+      if (Characters::ByName(child->Name())) {
+        models_.emplace_back(child.get());
+      } else {
+        others.push_back(child.get());
+      }
     }
+    for (quor::Object* other : others) quor::Object::Destroy(other);
   }
   quor::Object* content = Scroll && Scroll->Content ? Scroll->Content.Get() : CharactersParent.Get();
-  for (size_t i = 0; i < models.size() && ButtonTemplate; ++i) {
-    quor::Object* model = models[i];
+  for (; nextCell_ < models_.size() && count > 0 && ButtonTemplate; ++nextCell_, --count) {
+    quor::Object* model = models_[nextCell_].Get();
+    if (!model) continue;
+    const size_t i = nextCell_;
     quor::Object* copy = quor::Object::Instantiate(*ButtonTemplate, &content->GetTransform());
     copy->SetName(model->Name() + "Cell");
     quor::Transform& t = copy->GetTransform();
@@ -122,6 +135,8 @@ void CharacterSelectView::MakeCells() {
       model->GetTransform().SetAsFirstSibling();
     }
   }
+  if (nextCell_ < models_.size() && ButtonTemplate) return true;
+  made_ = true;
   if (ButtonTemplate) ButtonTemplate->SetActive(false);
   if (CloseButton) CloseButton->Click = [this] { HideAnimated(); };
   if (ResetGame) ResetGame->Click = [] {
@@ -132,6 +147,7 @@ void CharacterSelectView::MakeCells() {
   if (Gui* gui = Gui::Instance()) {
     focusSubscription_ = gui->FocusChanged.Subscribe([this](GuiView* view) { OnFocusChanged(view); });
   }
+  return false;
 }
 
 void CharacterSelectView::OnTeardown() {

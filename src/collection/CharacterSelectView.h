@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "interface/GuiView.h"
 #include "platform/app/Event.h"
+#include "platform/routine/Routine.h"
 #include "platform/scene/Ref.h"
 
 class CharacterSelectItemView;
@@ -61,9 +63,17 @@ class CharacterSelectView : public GuiView {
   int NearestCell() const;
 
  private:
+  // The cells are made a few a frame from the view's start, the rest at once when it opens.
+  static constexpr size_t CellsPerFrame = 4;
   void MakeCells();
+  // Makes up to `count` more cells; true while some are still to make.
+  bool MakeSomeCells(size_t count);
+  quor::Routine MakeCellsOverFrames();
   void OnFocusChanged(GuiView* view);
 
+  std::vector<quor::Ref<quor::Object>> models_;  // the roster's models, in order, once sorted out
+  bool sorted_ = false;
+  size_t nextCell_ = 0;
   bool made_ = false;
   int focusSubscription_ = 0;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <optional>
 #include <typeinfo>
 
 #include "interface/GuiButton.h"
@@ -37,12 +36,9 @@ constexpr float HitDistance = 100.0f;
 constexpr float DirectionCosine = 0.49999997f;
 
 // The root as found on first use, for one run; a Ref reads as none once its root is gone.
-// Until scene "Gui" is loaded every button asks for the root each frame: a search that
-// found none stands until an object becomes active or a Gui wakes (a root added to an
-// object already active wakes without activating anything).
+// The Gui that woke first and still lives; none until scene "Gui" wakes.
 struct StoredRoot {
   quor::Ref<Gui> root;
-  std::optional<uint64_t> missedAt;
 };
 
 quor::Ref<Gui>& Stored() { return quor::RunState::Get<StoredRoot>().root; }
@@ -70,16 +66,7 @@ void Gui::Fields(quor::FieldVisitor& f) {
   f("SecondaryCamera", SecondaryCamera);
 }
 
-Gui* Gui::Instance() {
-  StoredRoot& stored = quor::RunState::Get<StoredRoot>();
-  if (Gui* root = stored.root.Get()) return root;
-  const uint64_t stamp = quor::Object::ActivationStamp();
-  if (stored.missedAt == stamp) return nullptr;
-  stored.root.Reset(quor::Object::FindFirst<Gui>());
-  stored.missedAt.reset();
-  if (!stored.root.Get()) stored.missedAt = stamp;
-  return stored.root.Get();
-}
+Gui* Gui::Instance() { return Stored().Get(); }
 
 GuiViews* Gui::Views() {
   Gui* gui = Instance();
@@ -87,12 +74,13 @@ GuiViews* Gui::Views() {
 }
 
 void Gui::OnWake() {
-  quor::RunState::Get<StoredRoot>().missedAt.reset();
   if (Gui* stored = Stored().Get(); stored && stored != this) {
     quor::Log::Error("There are two instances of Gui!");
     quor::Object::Destroy(&GetObject());
     return;
   }
+  // Known from its wake on, so that nothing searches the scenes for it.
+  Stored().Reset(this);
   GetTransform().SetPosition(glm::vec3(-500.0f, 0.0f, 0.0f));
   touches_.reserve(TouchCapacity);
 }

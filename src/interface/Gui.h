@@ -54,7 +54,7 @@ class Gui : public BaseComponent {
   void OnFrame() override;
   void OnTeardown() override;
 
-  // The root, found among the loaded scenes on first use; none when there is none.
+  // The root: the first Gui that woke and still lives; none before scene "Gui" wakes.
   static Gui* Instance();
   static bool HasInstance() { return Instance() != nullptr; }
   // The registry of views; none without a root or a registry.

@@ -29,7 +29,10 @@ void TextSource::Fields(quor::FieldVisitor& f) {
   f("Placeholders", Placeholders);
 }
 
-void TextSource::PrefetchAssets(const nlohmann::json&) const { LocalizationHelper::PrefetchFonts(); }
+void TextSource::PrefetchAssets(const nlohmann::json&) const {
+  LocalizationHelper::PrefetchFonts();
+  if (auto* localization = quor::Localization::Instance()) localization->PrefetchTerms();
+}
 
 void TextSource::OnWake() {
   if (!LocalizedKey.empty()) LoadTemplate();

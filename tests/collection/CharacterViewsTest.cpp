@@ -115,6 +115,8 @@ class CharacterViewsTest : public EngineTest {
 
 TEST_F(CharacterViewsTest, TheCarouselMakesACellPerEnabledModelAndDressesTheLockedOnes) {
   const std::vector<std::string> expected = {"Max", "Ann", "Golden", "Bob", "Falcon9", "Orbeck"};
+  EXPECT_LT(carousel().Buttons.size(), expected.size()) << "the cells are made a few a frame";
+  Frames(2);
   ASSERT_EQ(carousel().Buttons.size(), expected.size()) << "the disabled and the unknown models are dropped";
   for (size_t i = 0; i < expected.size(); ++i) {
     const auto& cell = *carousel().Buttons[i];

@@ -7,6 +7,7 @@
 #include "platform/app/Log.h"
 #include "platform/storage/Content.h"
 #include "platform/storage/Preferences.h"
+#include "platform/storage/Resources.h"
 
 namespace quor {
 
@@ -18,7 +19,33 @@ constexpr const char* LanguagesFile = "localization/languages.json";
 
 std::string TermsFile(const std::string& code) { return "localization/terms/" + code + ".json"; }
 
+// A language's terms as its file gave them, read on any thread, or why they could not be read.
+struct TermsRead {
+  std::map<std::string, std::string> terms;
+  bool missing = false;
+  std::string broken;  // what is wrong with the file
+};
+
+std::shared_ptr<TermsRead> ReadTerms(const std::string& code, std::string&) {
+  auto read = std::make_shared<TermsRead>();
+  const auto text = Content::Read(TermsFile(code));
+  if (!text) {
+    read->missing = true;
+    return read;
+  }
+  try {
+    const auto json = nlohmann::json::parse(*text);
+    for (const auto& [term, value] : json.items()) read->terms[term] = value.get<std::string>();
+  } catch (const std::exception& e) {
+    read->terms.clear();
+    read->broken = e.what();
+  }
+  return read;
+}
+
 }  // namespace
+
+QUOR_ASSET_LOADER_ON_ANY_THREAD(TermsRead, ReadTerms);
 
 Localization::Localization() { LoadLanguages(); }
 
@@ -120,19 +147,24 @@ const std::map<std::string, std::string>* Localization::Table(const std::string&
   if (!l) return nullptr;
   auto& table = tables_[language];
   const std::string file = TermsFile(l->Code);
-  const auto text = Content::Read(file);
-  if (!text) {
+  std::string error;
+  auto read = std::static_pointer_cast<TermsRead>(Resources::LoadErased(typeid(TermsRead), l->Code, error));
+  // The table keeps the terms from now on.
+  Resources::ForgetErased(typeid(TermsRead), l->Code);
+  if (!read || read->missing) {
     Log::Error("Missing " + file + "; " + language + " shows the terms' names");
-    return &table;
-  }
-  try {
-    const auto json = nlohmann::json::parse(*text);
-    for (const auto& [term, value] : json.items()) table[term] = value.get<std::string>();
-  } catch (const std::exception& e) {
-    Log::Error("Broken " + file + ": " + e.what());
-    table.clear();
+  } else if (!read->broken.empty()) {
+    Log::Error("Broken " + file + ": " + read->broken);
+  } else {
+    table = std::move(read->terms);
   }
   return &table;
+}
+
+void Localization::PrefetchTerms() const {
+  const std::string& language = CurrentLanguage();
+  if (tables_.count(language)) return;
+  if (const Language* l = FindLanguage(language)) Resources::PrefetchErased(typeid(TermsRead), l->Code);
 }
 
 std::optional<std::string> Localization::TranslationIn(const std::string& language, const std::string& term) const {

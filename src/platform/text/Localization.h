@@ -54,6 +54,8 @@ class Localization : public EngineModule {
   std::string Translate(const std::string& term, bool rightToLeftFix = true);
   // Every term of a language's table.
   std::vector<std::string> Terms(const std::string& language) const;
+  // Starts reading the current language's terms on a loading thread, unless they are read.
+  void PrefetchTerms() const;
   bool RightToLeft() const { return CurrentLanguage() == "Arabic"; }
 
   // The language the environment asks for, by the codes of the table; empty when none matches.
