@@ -128,10 +128,50 @@ class FlatReader {
       if (list.allUnsigned) list.whole.push_back(static_cast<uint64_t>(v));
     } else {
       double v = 0.0;
-      if (std::from_chars(start, q, v).ec != std::errc()) return false;
+      if (!ShortDecimal(start, q, v) && std::from_chars(start, q, v).ec != std::errc()) return false;
       list.floats.push_back(static_cast<float>(v));
       list.allUnsigned = false;
     }
+    return true;
+  }
+  // The tools write short decimals. With at most 15 significant digits and a power of ten
+  // that a double holds exactly, one multiplication or division is correctly rounded, the
+  // same value the full conversion gives; anything else is left to it.
+  static bool ShortDecimal(const char* start, const char* end, double& out) {
+    static constexpr double Tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* q = start;
+    const bool negative = *q == '-';
+    if (negative) ++q;
+    uint64_t mantissa = 0;
+    int significant = 0, scale = 0;
+    bool fraction = false;
+    for (; q < end && (Digit(*q) || *q == '.'); ++q) {
+      if (*q == '.') {
+        fraction = true;
+        continue;
+      }
+      if (significant > 0 || *q != '0') {
+        if (++significant > 15) return false;
+        mantissa = mantissa * 10 + static_cast<uint64_t>(*q - '0');
+      }
+      if (fraction) --scale;
+    }
+    if (q < end) {
+      ++q;  // the exponent's e
+      const bool down = *q == '-';
+      if (*q == '+' || *q == '-') ++q;
+      int exponent = 0;
+      for (; q < end; ++q) {
+        if (exponent > 1000) return false;
+        exponent = exponent * 10 + (*q - '0');
+      }
+      scale += down ? -exponent : exponent;
+    }
+    if (scale < -22 || scale > 22) return false;
+    const double m = static_cast<double>(mantissa);
+    out = scale < 0 ? m / Tens[-scale] : m * Tens[scale];
+    if (negative) out = -out;
     return true;
   }
 

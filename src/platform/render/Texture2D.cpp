@@ -136,12 +136,14 @@ void Texture2D::ReadPixels(const RectInt& source, int destX, int destY) {
 }
 
 bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes, std::string& error) {
-  auto image = Jpeg::Looks(bytes) ? Jpeg::Decode(bytes, error) : Png::Decode(bytes, error);
+  const bool jpeg = Jpeg::Looks(bytes);
+  // A PNG is read straight into our row order; a JPEG is turned over after.
+  auto image = jpeg ? Jpeg::Decode(bytes, error) : Png::DecodeBottomUp(bytes, error);
   if (!image) return false;
   width_ = image->Width;
   height_ = image->Height;
   format_ = image->Channels == 4 ? TextureFormat::RGBA32 : TextureFormat::RGB24;
-  pixels_ = FlipRows(image->Pixels.data(), width_, height_, image->Channels);
+  pixels_ = jpeg ? FlipRows(image->Pixels.data(), width_, height_, image->Channels) : std::move(image->Pixels);
   Apply();
   return true;
 }

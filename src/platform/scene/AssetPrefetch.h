@@ -1,7 +1,7 @@
 #pragma once
 
 #include <functional>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,7 +46,7 @@ class AssetPrefetch {
 
   TemplateDoc templateDoc_;
   std::unique_ptr<Object> holder_;  // carries the stand-ins, never woken
-  std::map<std::string, StandIn, std::less<>> standIns_;
+  std::unordered_map<std::string, StandIn> standIns_;
 };
 
 }  // namespace quor

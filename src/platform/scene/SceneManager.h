@@ -77,7 +77,7 @@ class SceneManager {
   // Under the virtual clock, where loads end in frames fixed by their data: a load's files are
   // read for one frame more for each this many bytes of them, and then built this many
   // objects a frame.
-  static constexpr size_t LoadBytesPerFrame = 64 * 1024;
+  static constexpr size_t LoadBytesPerFrame = 32 * 1024;
   static constexpr size_t LoadObjectsPerFrame = 96;
   void ProcessUnloads();
   void UnloadAllNow();

@@ -14,7 +14,7 @@ namespace {
 
 // A scene's templates are most of what it reads; a few threads parse them well inside the
 // frames its reading is given.
-constexpr size_t ParsingThreads = 4;
+constexpr size_t ParsingThreads = 6;
 
 // Only plain names can name a template; anything else is not looked up.
 bool MayName(const std::string& s) {

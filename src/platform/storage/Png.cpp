@@ -139,7 +139,9 @@ bool PngReader::ReadRow(uint8_t* out) {
   return true;
 }
 
-std::optional<Image> Png::Decode(const std::vector<uint8_t>& bytes, std::string& error) {
+namespace {
+
+std::optional<Image> DecodeRows(const std::vector<uint8_t>& bytes, std::string& error, bool bottomUp) {
   PngReader reader(bytes.data(), bytes.size());
   if (!reader.Ok()) {
     error = reader.Error();
@@ -148,12 +150,23 @@ std::optional<Image> Png::Decode(const std::vector<uint8_t>& bytes, std::string&
   Image image{reader.Width(), reader.Height(), reader.Channels(), {}};
   image.Pixels.resize(reader.RowBytes() * static_cast<size_t>(reader.Height()));
   for (int y = 0; y < image.Height; ++y) {
-    if (!reader.ReadRow(image.Pixels.data() + reader.RowBytes() * static_cast<size_t>(y))) {
+    const int row = bottomUp ? image.Height - 1 - y : y;
+    if (!reader.ReadRow(image.Pixels.data() + reader.RowBytes() * static_cast<size_t>(row))) {
       error = reader.Error();
       return std::nullopt;
     }
   }
   return image;
+}
+
+}  // namespace
+
+std::optional<Image> Png::Decode(const std::vector<uint8_t>& bytes, std::string& error) {
+  return DecodeRows(bytes, error, false);
+}
+
+std::optional<Image> Png::DecodeBottomUp(const std::vector<uint8_t>& bytes, std::string& error) {
+  return DecodeRows(bytes, error, true);
 }
 
 namespace {

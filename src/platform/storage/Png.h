@@ -57,6 +57,8 @@ class PngReader {
 class Png {
  public:
   static std::optional<Image> Decode(const std::vector<uint8_t>& bytes, std::string& error);
+  // The same with the rows stored last first, as textures keep them.
+  static std::optional<Image> DecodeBottomUp(const std::vector<uint8_t>& bytes, std::string& error);
   // Rows from the top down; channels 3 or 4. Empty when the picture cannot be written.
   static std::vector<uint8_t> Encode(int width, int height, int channels, const uint8_t* pixels);
 };

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 
 #include "platform/app/RunState.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -20,12 +21,17 @@ struct Registered {
 };
 
 // How each kind of asset is read: registered once, before main.
-std::map<std::type_index, Registered>& Loaders() {
-  static std::map<std::type_index, Registered> loaders;
+std::unordered_map<std::type_index, Registered>& Loaders() {
+  static std::unordered_map<std::type_index, Registered> loaders;
   return loaders;
 }
 
 using Key = std::pair<std::type_index, std::string>;
+
+// A scene asks for the same few assets hundreds of times: hashed, not ordered by type names.
+struct KeyHash {
+  size_t operator()(const Key& key) const { return key.first.hash_code() * 31 + std::hash<std::string>()(key.second); }
+};
 
 // An asset asked for ahead: nothing when its loading failed or needed the main thread, so
 // that the main thread loads it again and reports what is wrong as it always did.
@@ -96,9 +102,9 @@ constexpr size_t LoadingThreadCount = 6;
 // What this run has read. The loading threads use it too, under the mutex.
 struct State {
   std::mutex mutex;
-  std::map<Key, std::shared_ptr<void>> cache;
+  std::unordered_map<Key, std::shared_ptr<void>, KeyHash> cache;
   std::map<const void*, std::string> names;
-  std::map<Key, std::shared_ptr<Ahead>> ahead;
+  std::unordered_map<Key, std::shared_ptr<Ahead>, KeyHash> ahead;
   size_t started = 0;
   std::unique_ptr<LoadingThreads> threads;  // last, so it stops before the maps go
 };

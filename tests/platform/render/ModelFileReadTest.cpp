@@ -48,6 +48,9 @@ TEST_F(ModelFileReadTest, ReadingGivesWhatTheJsonGivesForEveryFormOfNumberAndFau
       R"({"Vertices": [0, 0, 0, 1, 0, 0, 0, 1, 0], "Indices": [0, 1, 2]})",
       R"({"Vertices":[-0,0.1,-1.5E-3,1e2,2.5e+1,-0.0,3,-4,123456789012],"Indices":[2,1,0]})",
       " \n{ \"Vertices\" : [ 0.30000001 , 1e-40 , 3.4e38 ] ,\r\n\t\"Normals\": [0, 0, 1] }\n ",
+      // Short decimals near where a single rounding stops being exact.
+      R"({"Vertices": [0.000123456789012345, 123456789012345.6, 1.23456789012345, 9.87654321e22, 1.5e-22, 1.5e-23,
+          1e22, 1e23, -0.5, 0.1, 0.7, 2.675, 1E+2, 30e-1, 0.0000000000000000000000001]})",
       R"({"Vertices": [1, 2, 3], "Indices": [0, 0, 1.0]})",
       R"({"Vertices": [1, 2, 3], "Indices": [0, 0, -0]})",
       R"({"Vertices": [1, 2, 3], "Indices": [0, 0, 7]})",
