@@ -1,7 +1,7 @@
 #include "collection/CharacterSelectView.h"
 
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "collection/CharacterSelectItemView.h"

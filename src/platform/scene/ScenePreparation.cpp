@@ -1,8 +1,8 @@
 #include "platform/scene/ScenePreparation.h"
 
-#include <chrono>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
