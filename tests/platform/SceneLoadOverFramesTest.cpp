@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "platform/render/Mesh.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/scene/SceneGraph.h"
+#include "platform/storage/Resources.h"
 #include "support/EngineTest.h"
 
 namespace quor::testing::overframes {
@@ -27,6 +32,29 @@ class Counted : public Component {
   }
 };
 QUOR_COMPONENT(Counted);
+
+// An asset whose reading is held until the test lets it go.
+struct Held {
+  inline static std::atomic<bool> release = false;
+  inline static std::atomic<int> reads = 0;
+};
+std::shared_ptr<Held> ReadHeld(const std::string&, std::string&) {
+  ++Held::reads;
+  // Let go after a while in any case, so that a build that waits for it inside a frame fails
+  // the test instead of hanging it.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (!Held::release && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return std::make_shared<Held>();
+}
+QUOR_ASSET_LOADER_ON_ANY_THREAD(Held, ReadHeld);
+
+// Keeps a held asset.
+class Holding : public Component {
+ public:
+  std::shared_ptr<Held> Asset;
+  void Fields(FieldVisitor& f) override { f("Asset", Asset); }
+};
+QUOR_COMPONENT(Holding);
 
 class SceneLoadOverFramesTest : public EngineTest {
  protected:
@@ -124,6 +152,34 @@ TEST_F(SceneLoadOverFramesTest, ASmallLoadEndsInTheNextFrameOrOneLaterWhileItsNe
     EXPECT_TRUE(op.Scene().IsLoaded()) << c.scene;
   }
   EXPECT_EQ(log.Errors(), 0);
+}
+
+class SceneLoadInRealTimeTest : public EngineTest {
+ protected:
+  EngineConfig Config() const override {
+    EngineConfig c;
+    c.virtualClock = false;
+    return c;
+  }
+};
+
+TEST_F(SceneLoadInRealTimeTest, ABuildWaitsFrameByFrameForTheAssetsOnTheirWay) {
+  Held::release = false;
+  Held::reads = 0;
+  Scene("Holds", R"({"objects": [{"name": "H", "components": [{"type": "quor.testing.overframes.Holding", "Asset": "A"}]}]})");
+  auto op = SceneManager::Get().LoadAdditive("Holds");
+  for (int i = 0; i < 2000 && Held::reads == 0; ++i) Frames(1);
+  ASSERT_EQ(Held::reads, 1) << "the asset is read ahead on a loading thread";
+  Frames(5);
+  EXPECT_FALSE(op.IsDone()) << "the frames go on while the asset is on its way";
+  EXPECT_EQ(Object::FindByName("H"), nullptr);
+  Held::release = true;
+  for (int i = 0; i < 2000 && !op.IsDone(); ++i) Frames(1);
+  ASSERT_TRUE(op.IsDone());
+  EXPECT_FALSE(op.Failed());
+  ASSERT_NE(Object::FindByName("H"), nullptr);
+  EXPECT_NE(Object::FindByName("H")->GetComponent<Holding>()->Asset, nullptr);
+  EXPECT_EQ(Held::reads, 1) << "the build takes the asset read ahead";
 }
 
 TEST_F(SceneLoadOverFramesTest, LoadsAskedForInOneFrameEndInOneFrameInOrder) {

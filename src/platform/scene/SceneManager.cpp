@@ -130,9 +130,19 @@ SceneManager::Progress SceneManager::Advance(PendingLoad& load, double deadline,
       load.doc = std::make_unique<Json>(std::move(*result.scene));
       load.builder = std::make_unique<SceneBuilder>(FileOf(load.name));
       load.builder->Begin(*load.doc);
-      // The assets asked for just now get a frame on the loading threads before the build
-      // needs them; a load that brings nothing new still ends in the next frame.
-      if (virtualClock && Resources::PrefetchesStarted() != asked) return Progress::Working;
+      // The assets asked for just now load before the build needs them: under the virtual
+      // clock for a frame (a load that brings nothing new still ends in the next frame), in
+      // real time for as many frames as they take.
+      if (Resources::PrefetchesStarted() != asked) {
+        if (virtualClock) return Progress::Working;
+        load.assetsAskedAt = Now();
+      }
+    }
+    if (load.assetsAskedAt >= 0.0) {
+      if (Resources::PrefetchesUnderWay() > 0 && Now() - load.assetsAskedAt < LoadAssetWaitSeconds) {
+        return Progress::Working;
+      }
+      load.assetsAskedAt = -1.0;
     }
     while (!load.built) {
       if (virtualClock ? objects == 0 : Now() >= deadline) return Progress::Working;

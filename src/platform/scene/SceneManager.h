@@ -79,6 +79,9 @@ class SceneManager {
   // objects a frame.
   static constexpr size_t LoadBytesPerFrame = 32 * 1024;
   static constexpr size_t LoadObjectsPerFrame = 96;
+  // In real time a load waits, frame by frame, for the assets read ahead before it builds;
+  // past this it builds anyway and waits where it needs one.
+  static constexpr double LoadAssetWaitSeconds = 2.0;
   void ProcessUnloads();
   void UnloadAllNow();
   // The active scene, made when there is none, for objects created by code.
@@ -96,6 +99,7 @@ class SceneManager {
     std::unique_ptr<nlohmann::json> doc;                      // the scene's document, once read
     std::unique_ptr<SceneBuilder> builder;
     bool built = false;
+    double assetsAskedAt = -1.0;   // in real time: when it asked for assets ahead, while it waits for them
     int64_t firstBuildFrame = -1;  // the frames its build ran in, first and last
     int64_t lastBuildFrame = -1;
     std::string error;  // why it failed, told when its turn comes

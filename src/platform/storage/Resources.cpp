@@ -106,6 +106,7 @@ struct State {
   std::map<const void*, std::string> names;
   std::unordered_map<Key, std::shared_ptr<Ahead>, KeyHash> ahead;
   size_t started = 0;
+  size_t finished = 0;  // of those started, how many have ended on their thread
   std::unique_ptr<LoadingThreads> threads;  // last, so it stops before the maps go
 };
 
@@ -211,6 +212,8 @@ void Resources::PrefetchErased(std::type_index type, const std::string& name, co
     if (spoiled) ahead->asset = nullptr;
     loadingFor = nullptr;
     ahead->done.set_value();
+    std::lock_guard lock(s.mutex);
+    ++s.finished;
   });
 }
 
@@ -228,6 +231,12 @@ size_t Resources::PrefetchesStarted() {
   State& s = S();
   std::lock_guard lock(s.mutex);
   return s.started;
+}
+
+size_t Resources::PrefetchesUnderWay() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  return s.started - s.finished;
 }
 
 std::optional<nlohmann::json> Resources::LoadJson(const std::string& name, std::string& error) {

@@ -47,8 +47,9 @@ class Resources {
   static void PrefetchErased(std::type_index type, const std::string& name, const Loader& fallback = {});
   // Waits until nothing asked for ahead is still loading (tests, tools).
   static void FinishPrefetches();
-  // How many loads this run has started ahead so far.
+  // How many loads this run has started ahead so far, and how many of them are still loading.
   static size_t PrefetchesStarted();
+  static size_t PrefetchesUnderWay();
 
   // resources/<name>.json, parsed; nothing (with the reason in error) when missing or bad.
   static std::optional<nlohmann::json> LoadJson(const std::string& name, std::string& error);
