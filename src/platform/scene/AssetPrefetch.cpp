@@ -27,9 +27,7 @@ void AssetPrefetch::Entry(const Json& entry) {
       if (!c.is_object() || type == c.end() || !type->is_string()) continue;
       const StandIn& standIn = StandInFor(type->get_ref<const std::string&>());
       if (!standIn.component) continue;
-      for (const AssetField& field : standIn.assetFields) {
-        if (auto value = c.find(field.name); value != c.end()) field.prefetch(*value);
-      }
+      PrefetchFields(c, standIn.assetFields);
       standIn.component->PrefetchAssets(c);
     }
   }
@@ -40,24 +38,12 @@ void AssetPrefetch::Entry(const Json& entry) {
 
 const AssetPrefetch::StandIn& AssetPrefetch::StandInFor(const std::string& type) {
   if (auto it = standIns_.find(type); it != standIns_.end()) return it->second;
-  // Lists the fields that may name an asset.
-  class AssetFieldLister : public FieldVisitor {
-   public:
-    explicit AssetFieldLister(std::vector<AssetField>& out) : out_(out) {}
-    void Visit(const char* name, void*, const FieldOps& ops) override {
-      if (ops.prefetch) out_.push_back({name, ops.prefetch});
-    }
-
-   private:
-    std::vector<AssetField>& out_;
-  };
   StandIn standIn;
   if (auto made = ComponentRegistry::Create(type)) {
     Component* component = ObjectAccess::AttachUnwoken(*holder_, std::move(made));
     standIn.component = component;
     // Fields only lists members; the stand-in is never read into.
-    AssetFieldLister lister(standIn.assetFields);
-    component->Fields(lister);
+    standIn.assetFields = AssetFieldsOf([component](FieldVisitor& v) { component->Fields(v); });
   }
   return standIns_.emplace(type, standIn).first->second;
 }

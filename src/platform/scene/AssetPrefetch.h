@@ -33,11 +33,6 @@ class AssetPrefetch {
   void Entry(const Json& entry);
 
  private:
-  // A field that may name an asset, and how to ask for what it names.
-  struct AssetField {
-    std::string name;
-    void (*prefetch)(const Json& in);
-  };
   struct StandIn {
     const Component* component = nullptr;  // none for an unknown type
     std::vector<AssetField> assetFields;   // listed once: most of a type's fields name no asset

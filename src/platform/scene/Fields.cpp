@@ -30,16 +30,12 @@ class ReadVisitor : public FieldVisitor {
   std::set<std::string> used_;
 };
 
-class PrefetchVisitor : public FieldVisitor {
+class AssetFieldVisitor : public FieldVisitor {
  public:
-  explicit PrefetchVisitor(const Json& in) : in_(in) {}
   void Visit(const char* name, void*, const FieldOps& ops) override {
-    if (!ops.prefetch) return;
-    if (auto it = in_.find(name); it != in_.end()) ops.prefetch(*it);
+    if (ops.prefetch) fields.push_back({name, ops.prefetch});
   }
-
- private:
-  const Json& in_;
+  std::vector<AssetField> fields;
 };
 
 class WriteVisitor : public FieldVisitor {
@@ -104,10 +100,17 @@ void ReadFields(const Json& in, const std::function<void(FieldVisitor&)>& visit,
   }
 }
 
-void PrefetchFields(const Json& in, const std::function<void(FieldVisitor&)>& visit) {
+std::vector<AssetField> AssetFieldsOf(const std::function<void(FieldVisitor&)>& visit) {
+  AssetFieldVisitor lister;
+  visit(lister);
+  return std::move(lister.fields);
+}
+
+void PrefetchFields(const Json& in, const std::vector<AssetField>& fields) {
   if (!in.is_object()) return;
-  PrefetchVisitor prefetcher(in);
-  visit(prefetcher);
+  for (const AssetField& field : fields) {
+    if (auto it = in.find(field.name); it != in.end()) field.prefetch(*it);
+  }
 }
 
 Json WriteFields(const std::function<void(FieldVisitor&)>& visit) {

@@ -77,9 +77,16 @@ concept HasFields = requires(T& t, FieldVisitor& f) { t.Fields(f); } && !std::is
 // Reads every field of `target` from the members of `in`; a member naming no field is an error.
 void ReadFields(const Json& in, const std::function<void(FieldVisitor&)>& visit, FieldReadContext& ctx);
 Json WriteFields(const std::function<void(FieldVisitor&)>& visit);
-// Asks ahead for every asset the members of `in` name, reading nothing into the fields;
-// a malformed member is left for ReadFields to report.
-void PrefetchFields(const Json& in, const std::function<void(FieldVisitor&)>& visit);
+// A field that may name an asset (or holds such), and how to ask ahead for what it names.
+struct AssetField {
+  std::string name;
+  void (*prefetch)(const Json& in);
+};
+// The fields that may name assets: the type's, not the data's, so listed once per type.
+std::vector<AssetField> AssetFieldsOf(const std::function<void(FieldVisitor&)>& visit);
+// Asks ahead for every asset the members of `in` name in those fields, reading nothing into
+// them; a malformed member is left for ReadFields to report.
+void PrefetchFields(const Json& in, const std::vector<AssetField>& fields);
 // Copies field by field between two records of one type.
 void CopyFields(const std::function<void(FieldVisitor&)>& visitSource,
                 const std::function<void(FieldVisitor&)>& visitTarget, const FieldCopyContext& ctx);
@@ -281,8 +288,11 @@ struct FieldTraits<T> {
   }
   static void Prefetch(const Json& in) {
     if constexpr (std::is_default_constructible_v<T>) {
-      T rec{};
-      PrefetchFields(in, [&](FieldVisitor& v) { rec.Fields(v); });
+      static const std::vector<AssetField> fields = [] {
+        T rec{};
+        return AssetFieldsOf([&](FieldVisitor& v) { rec.Fields(v); });
+      }();
+      PrefetchFields(in, fields);
     }
   }
   static const FieldOps& Ops() { static const FieldOps ops{&Read, &Write, &Copy, &Prefetch}; return ops; }

@@ -25,8 +25,8 @@ bool VirtualClock() { return !Engine::Exists() || Engine::Current().Config().vir
 
 std::string FileOf(const std::string& name) { return "scenes/" + name + ".json"; }
 
-// What the reading found goes to the templates and models, which build from it when asked;
-// the assets it names start loading on threads, those the build needs first first.
+// What the reading found goes to the templates, which build from it when asked; the assets
+// it names start loading on threads, those the build needs first first.
 void HandOver(ScenePreparation::Result& result) {
   std::map<std::string, const Json*> docs;
   for (const auto& [name, doc] : result.templates) docs.emplace(name, &doc);
